@@ -1,0 +1,81 @@
+#pragma once
+
+// The file operations every command uses. Paths and names are ANSI text; the
+// platform backend converts them to the file system's own encoding.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavlo {
+
+// A file operation that failed: "what failed: system message", with the path
+// and the system's reason kept apart so a message box can show both.
+class FileError : public std::runtime_error {
+public:
+    FileError(const std::string& action, std::string path, std::string reason);
+    const std::string& path() const { return path_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string path_;
+    std::string reason_;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // The character that joins a folder and a name ('\\' on Windows, '/' elsewhere).
+    virtual char Separator() const = 0;
+
+    // The whole file as one text. Throws FileError when it cannot be read.
+    virtual std::string ReadAll(const std::string& path) = 0;
+
+    // True when an ordinary file has that path; folders (and on Windows hidden
+    // and system files) count as absent.
+    virtual bool Exists(const std::string& path) = 0;
+
+    // Names (without folder) of the ordinary files of folder whose names end in
+    // extension, compared in any letter case, in the order the file system
+    // yields them. A folder that cannot be listed gives no names.
+    virtual std::vector<std::string> ListByExtension(const std::string& folder,
+                                                     std::string_view extension) = 0;
+
+    // Copies a file; throws FileError if the source is missing or the target
+    // cannot be written. An existing target is replaced.
+    virtual void Copy(const std::string& from, const std::string& to) = 0;
+
+    // Writes the whole file: a temporary file in the same folder first, which
+    // then replaces the old file, so a failed write leaves the old file as it
+    // was. Throws FileError.
+    virtual void WriteAll(const std::string& path, std::string_view bytes) = 0;
+
+    // Creates a folder and its missing parents. Throws FileError.
+    virtual void CreateFolders(const std::string& folder) = 0;
+
+    // The name of an existing entry of folder that matches name in any letter
+    // case, or name itself when none does. On Windows the file system matches
+    // names in any letter case by itself and name comes back unchanged.
+    virtual std::string MatchName(const std::string& folder, const std::string& name) = 0;
+};
+
+// folder + separator + name.
+std::string JoinPath(const FileSystem& fs, const std::string& folder, const std::string& name);
+
+// The folder part of a path (everything before its last separator), or the
+// empty text when it has none.
+std::string FolderOf(const FileSystem& fs, const std::string& path);
+
+// A file directly in the application folder. Names match in any letter case,
+// so an existing Sample.extract is found and keeps its name for sample.extract.
+std::string AppFilePath(FileSystem& fs, const std::string& appFolder, const std::string& name);
+
+// The lines of a file, each without its line end (see SplitLines).
+std::vector<std::string> ReadLines(FileSystem& fs, const std::string& path);
+
+// Creates or empties the file and writes text followed by CR LF.
+void WriteTextAndLineEnd(FileSystem& fs, const std::string& path, std::string_view text);
+
+}  // namespace tavlo

@@ -1,0 +1,202 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "core/text_rules.h"
+#include "platform/code_page.h"
+#include "platform/native_file_system.h"
+
+namespace tavlo {
+namespace {
+
+// Program paths are ANSI text; the file system's names are UTF-8.
+std::string Native(const std::string& path) { return AnsiToUtf8(path); }
+
+std::string SystemReason(int error) { return std::strerror(error); }
+
+[[noreturn]] void Fail(const std::string& action, const std::string& path, int error) {
+    throw FileError(action, path, SystemReason(error));
+}
+
+struct FdCloser {
+    int fd;
+    ~FdCloser() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+struct DirCloser {
+    void operator()(DIR* d) const { ::closedir(d); }
+};
+
+bool IsRegularFile(const std::string& nativePath) {
+    struct stat st {};
+    return ::stat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool EndsWithNoCase(std::string_view name, std::string_view ext) {
+    return name.size() >= ext.size() && EqualsNoCase(name.substr(name.size() - ext.size()), ext);
+}
+
+// The names of a folder's entries, as ANSI text. Names that the code page
+// cannot hold are left out: the program could not open them by name.
+template <typename Fn>
+void ForEachEntry(const std::string& folder, Fn fn) {
+    const std::string nativeFolder = Native(folder);
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(nativeFolder.empty() ? "." : nativeFolder.c_str()));
+    if (!dir) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == ".." || !FitsAnsi(name)) {
+            continue;
+        }
+        if (!fn(Utf8ToAnsi(name), nativeFolder + "/" + std::string(name))) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+char NativeFileSystem::Separator() const { return '/'; }
+
+std::string NativeFileSystem::ReadAll(const std::string& path) {
+    const int fd = ::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        Fail("cannot open", path, errno);
+    }
+    FdCloser closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        Fail("cannot read", path, EISDIR);
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            Fail("cannot read", path, errno);
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+bool NativeFileSystem::Exists(const std::string& path) { return IsRegularFile(Native(path)); }
+
+std::vector<std::string> NativeFileSystem::ListByExtension(const std::string& folder,
+                                                           std::string_view extension) {
+    std::vector<std::string> names;
+    ForEachEntry(folder, [&](const std::string& name, const std::string& nativePath) {
+        if (EndsWithNoCase(name, extension) && IsRegularFile(nativePath)) {
+            names.push_back(name);
+        }
+        return true;
+    });
+    return names;
+}
+
+void NativeFileSystem::Copy(const std::string& from, const std::string& to) {
+    WriteAll(to, ReadAll(from));
+}
+
+void NativeFileSystem::WriteAll(const std::string& path, std::string_view bytes) {
+    const std::string target = Native(path);
+    std::string temp = target + ".tavlo-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        Fail("cannot write", path, errno);
+    }
+    bool done = false;
+    struct TempRemover {
+        const std::string& temp;
+        const bool& done;
+        ~TempRemover() {
+            if (!done) {
+                ::unlink(temp.c_str());
+            }
+        }
+    } remover{temp, done};
+    {
+        FdCloser closer{fd};
+        // A new file gets the usual permissions; a replaced one keeps its own.
+        struct stat st {};
+        mode_t mode = 0;
+        if (::stat(target.c_str(), &st) == 0) {
+            mode = st.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ::fchmod(fd, mode);
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                Fail("cannot write", path, errno);
+            }
+            written += static_cast<std::size_t>(n);
+        }
+        if (::fsync(fd) != 0) {
+            Fail("cannot write", path, errno);
+        }
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        Fail("cannot replace", path, errno);
+    }
+    done = true;
+}
+
+void NativeFileSystem::CreateFolders(const std::string& folder) {
+    const std::string native = Native(folder);
+    for (std::size_t pos = 1; pos <= native.size(); ++pos) {
+        if (pos != native.size() && native[pos] != '/') {
+            continue;
+        }
+        const std::string part = native.substr(0, pos);
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+            Fail("cannot create the folder", Utf8ToAnsi(part), errno);
+        }
+    }
+    struct stat st {};
+    if (::stat(native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        Fail("cannot create the folder", folder, ENOTDIR);
+    }
+}
+
+std::string NativeFileSystem::MatchName(const std::string& folder, const std::string& name) {
+    struct stat st {};
+    if (::lstat(Native(folder + "/" + name).c_str(), &st) == 0) {
+        return name;
+    }
+    std::string found = name;
+    ForEachEntry(folder, [&](const std::string& entry, const std::string&) {
+        if (EqualsNoCase(entry, name)) {
+            found = entry;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+}  // namespace tavlo

@@ -1,0 +1,19 @@
+#include <windows.h>
+#include <shlobj.h>
+
+#include "platform/special_folder.h"
+
+namespace tavlo {
+
+std::string GetSpecialFolderPath(std::int32_t folderId, std::int32_t flags) {
+    char buffer[MAX_PATH + 1] = {};
+    // A null token asks for the current user's folder, the one the simulator reads.
+    const HRESULT result =
+        SHGetFolderPathA(nullptr, folderId, nullptr, static_cast<DWORD>(flags), buffer);
+    if (result != S_OK) {
+        return {};
+    }
+    return std::string(buffer);
+}
+
+}  // namespace tavlo

@@ -1,0 +1,76 @@
+#include "tests/support/memory_file_system.h"
+
+#include <algorithm>
+
+#include "core/text_rules.h"
+
+namespace tavlo::test {
+
+std::string MemoryFileSystem::ReadAll(const std::string& path) {
+    if (failRead_.count(path)) {
+        throw FileError("cannot read", path, "Permission denied");
+    }
+    const auto it = files_.find(path);
+    if (it == files_.end()) {
+        throw FileError("cannot open", path, "No such file or directory");
+    }
+    return it->second;
+}
+
+bool MemoryFileSystem::Exists(const std::string& path) { return files_.count(path) != 0; }
+
+std::vector<std::string> MemoryFileSystem::ListByExtension(const std::string& folder,
+                                                           std::string_view extension) {
+    std::vector<std::string> names;
+    const std::string prefix = folder + "/";
+    for (const std::string& path : order_) {
+        if (path.rfind(prefix, 0) != 0) {
+            continue;
+        }
+        const std::string name = path.substr(prefix.size());
+        if (name.find('/') == std::string::npos && name.size() >= extension.size() &&
+            EqualsNoCase(std::string_view(name).substr(name.size() - extension.size()),
+                         extension)) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+void MemoryFileSystem::Copy(const std::string& from, const std::string& to) {
+    WriteAll(to, ReadAll(from));
+}
+
+void MemoryFileSystem::WriteAll(const std::string& path, std::string_view bytes) {
+    if (failWrite_.count(path)) {
+        throw FileError("cannot write", path, "No space left on device");
+    }
+    writes_.push_back(path);
+    Put(path, std::string(bytes));
+}
+
+void MemoryFileSystem::CreateFolders(const std::string& folder) { folders_.insert(folder); }
+
+std::string MemoryFileSystem::MatchName(const std::string& folder, const std::string& name) {
+    const std::string prefix = folder + "/";
+    for (const std::string& path : order_) {
+        if (path.rfind(prefix, 0) == 0 && EqualsNoCase(path.substr(prefix.size()), name)) {
+            return path.substr(prefix.size());
+        }
+    }
+    return name;
+}
+
+void MemoryFileSystem::Put(const std::string& path, const std::string& bytes) {
+    if (!files_.count(path)) {
+        order_.push_back(path);
+    }
+    files_[path] = bytes;
+}
+
+void MemoryFileSystem::Remove(const std::string& path) {
+    files_.erase(path);
+    order_.erase(std::remove(order_.begin(), order_.end(), path), order_.end());
+}
+
+}  // namespace tavlo::test

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/file_system.h"
+
+namespace tavlo::test {
+
+// A file system in memory, with '/' as separator. Files are listed in the
+// order they were first written. Reads, writes and copies of chosen paths can
+// be made to fail with a FileError, and every write is recorded.
+class MemoryFileSystem : public FileSystem {
+public:
+    char Separator() const override { return '/'; }
+    std::string ReadAll(const std::string& path) override;
+    bool Exists(const std::string& path) override;
+    std::vector<std::string> ListByExtension(const std::string& folder,
+                                             std::string_view extension) override;
+    void Copy(const std::string& from, const std::string& to) override;
+    void WriteAll(const std::string& path, std::string_view bytes) override;
+    void CreateFolders(const std::string& folder) override;
+    std::string MatchName(const std::string& folder, const std::string& name) override;
+
+    // Test set-up and inspection.
+    void Put(const std::string& path, const std::string& bytes);
+    void Remove(const std::string& path);
+    bool Has(const std::string& path) const { return files_.count(path) != 0; }
+    const std::string& Get(const std::string& path) const { return files_.at(path); }
+    void FailReadOf(const std::string& path) { failRead_.insert(path); }
+    void FailWriteOf(const std::string& path) { failWrite_.insert(path); }
+    const std::vector<std::string>& writes() const { return writes_; }
+    const std::set<std::string>& folders() const { return folders_; }
+
+private:
+    std::map<std::string, std::string> files_;
+    std::vector<std::string> order_;
+    std::set<std::string> failRead_;
+    std::set<std::string> failWrite_;
+    std::vector<std::string> writes_;
+    std::set<std::string> folders_;
+};
+
+}  // namespace tavlo::test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace tavlo::test {
+
+// A fresh folder under the system's temporary folder, removed with its
+// contents when the object goes.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    // path() + separator + name
+    std::string file(const std::string& name) const;
+    // Writes bytes to a file of the folder (creating sub-folders).
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+// The bytes of a fixture under tests/data.
+std::string Fixture(const std::string& name);
+
+}  // namespace tavlo::test
