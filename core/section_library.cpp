@@ -32,7 +32,7 @@ void LoadSectionFiles(SectionTable& table, FileSystem& fs, const std::string& ap
         if (i == SectionTable::kSlots) {
             throw SectionTableFull();
         }
-        table.slots[static_cast<std::size_t>(i)] = SectionEntry{std::move(name), std::move(text)};
+        table.entries[static_cast<std::size_t>(i)] = SectionEntry{std::move(name), std::move(text)};
         ++i;
     }
     table.count = i;
@@ -40,8 +40,8 @@ void LoadSectionFiles(SectionTable& table, FileSystem& fs, const std::string& ap
 
 std::string FindSectionText(const SectionTable& table, std::string_view name) {
     for (int i = 0; i < table.count; ++i) {
-        if (table.slots[static_cast<std::size_t>(i)].name == name) {
-            return table.slots[static_cast<std::size_t>(i)].text;
+        if (table.entries[static_cast<std::size_t>(i)].name == name) {
+            return table.entries[static_cast<std::size_t>(i)].text;
         }
     }
     return {};

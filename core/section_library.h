@@ -21,7 +21,7 @@ struct SectionEntry {
 
 struct SectionTable {
     static constexpr int kSlots = 101;
-    std::array<SectionEntry, kSlots> slots;
+    std::array<SectionEntry, kSlots> entries;
     std::int16_t count = 0;
 };
 

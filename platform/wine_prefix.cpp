@@ -7,8 +7,17 @@ constexpr const char* kSteamPrefix = "/.local/share/Steam/steamapps/compatdata/3
 constexpr const char* kSteamUser = "steamuser";
 constexpr const char* kDllXmlBelowAppData = "/Microsoft/FSX/dll.xml";
 
+// A folder from the environment without its trailing slashes ("/" gives the
+// empty text, to which every path below adds its own leading slash).
+std::string WithoutTrailingSlashes(std::string folder) {
+    while (!folder.empty() && folder.back() == '/') {
+        folder.pop_back();
+    }
+    return folder;
+}
+
 std::string AppDataOf(const std::string& prefix, const std::string& user) {
-    return prefix + "/drive_c/users/" + user + "/AppData/Roaming";
+    return WithoutTrailingSlashes(prefix) + "/drive_c/users/" + user + "/AppData/Roaming";
 }
 
 }  // namespace
@@ -20,11 +29,13 @@ std::string WineAppDataFolder(const WineEnvironment& env) {
     if (env.home.empty()) {
         return {};
     }
-    const std::string wine = env.login.empty() ? std::string() : AppDataOf(env.home + "/.wine", env.login);
+    const std::string home = WithoutTrailingSlashes(env.home);
+    const std::string wine =
+        env.login.empty() ? std::string() : AppDataOf(home + "/.wine", env.login);
     if (!wine.empty() && env.fileExists && env.fileExists(wine + kDllXmlBelowAppData)) {
         return wine;
     }
-    const std::string steam = AppDataOf(env.home + kSteamPrefix, kSteamUser);
+    const std::string steam = AppDataOf(home + kSteamPrefix, kSteamUser);
     if (env.fileExists && env.fileExists(steam + kDllXmlBelowAppData)) {
         return steam;
     }

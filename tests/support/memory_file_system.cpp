@@ -53,6 +53,10 @@ void MemoryFileSystem::CreateFolders(const std::string& folder) { folders_.inser
 
 std::string MemoryFileSystem::MatchName(const std::string& folder, const std::string& name) {
     const std::string prefix = folder + "/";
+    // An exact match wins, as on a file system that tells letter cases apart.
+    if (files_.count(prefix + name)) {
+        return name;
+    }
     for (const std::string& path : order_) {
         if (path.rfind(prefix, 0) == 0 && EqualsNoCase(path.substr(prefix.size()), name)) {
             return path.substr(prefix.size());

@@ -1,0 +1,32 @@
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+
+#include "platform/app_folder.h"
+#include "platform/native_file_system.h"
+#include "platform/special_folder.h"
+#include "ui/Form1.h"
+#include "ui/qt_message_box.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavlo"));
+
+    tavlo::NativeFileSystem files;
+    tavlo::QtMessageBox messages;
+
+    tavlo::Form1Services services;
+    services.messages = &messages;
+    services.files = &files;
+    services.appFolder = tavlo::ApplicationFolder();
+    services.specialFolder = &tavlo::GetSpecialFolderPath;
+
+    tavlo::Form1 form(std::move(services));
+    messages.SetParent(&form);
+    form.Form_Load();
+    form.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form.size(),
+                                         QGuiApplication::primaryScreen()->availableGeometry()));
+    form.show();
+    return QApplication::exec();
+}
