@@ -61,8 +61,7 @@ void CheckTrustRegistry(RegistryAccess& registry, MessageBox& messages) {
         const RegistryStatus writeStatus =
             registry.RegSetDword(key, kTrustStateValue, kTrustStateBytes);
         closeKey();
-        messages.Show(writeStatus == kErrorSuccess ? kRepaired : kCannotWrite,
-                      MessageButtons::Ok);
+        messages.Show(writeStatus == kErrorSuccess ? kRepaired : kCannotWrite, MessageButtons::Ok);
     } catch (const std::exception&) {
         if (key != kNoKey) {
             try {

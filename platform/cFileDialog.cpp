@@ -55,9 +55,13 @@ void cFileDialog::DialogTitle(const std::string& vNewValue) {
     record_->lpstrTitle = titleText_.empty() ? nullptr : titleText_.c_str();
 }
 
-std::intptr_t cFileDialog::hwnd() const { return OwnerOf(*record_); }
+std::intptr_t cFileDialog::hwnd() const {
+    return OwnerOf(*record_);
+}
 
-void cFileDialog::hwnd(std::intptr_t vNewValue) { SetOwner(*record_, vNewValue); }
+void cFileDialog::hwnd(std::intptr_t vNewValue) {
+    SetOwner(*record_, vNewValue);
+}
 
 void cFileDialog::InitDir(const std::string& vNewValue) {
     InitDir_ = vNewValue;
@@ -130,6 +134,8 @@ void cFileDialog::ParseMultiFileName(std::string& sDir, std::vector<std::string>
     }
 }
 
-std::string cFileDialog::TrimAtNull(const std::string& text) { return TextBeforeNul(text); }
+std::string cFileDialog::TrimAtNull(const std::string& text) {
+    return TextBeforeNul(text);
+}
 
 }  // namespace tavlo

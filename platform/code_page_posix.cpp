@@ -108,6 +108,8 @@ std::string Utf8ToAnsi(std::string_view utf8) {
     return out;
 }
 
-bool FitsAnsi(std::string_view utf8) { return AnsiToUtf8(Utf8ToAnsi(utf8)) == utf8; }
+bool FitsAnsi(std::string_view utf8) {
+    return AnsiToUtf8(Utf8ToAnsi(utf8)) == utf8;
+}
 
 }  // namespace tavlo

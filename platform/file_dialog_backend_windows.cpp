@@ -1,5 +1,5 @@
-#include "file_dialog_record.h"
 #include "platform/file_dialog_backend_windows.h"
+#include "file_dialog_record.h"
 
 namespace tavlo {
 

@@ -42,16 +42,16 @@ FileSelection SplitFileSelection(std::string_view buffer, char separator) {
         while (nul != std::string_view::npos) {
             const std::size_t start = nul + 1;
             nul = head.find('\0', start);
-            selection.files.emplace_back(head.substr(start, nul == std::string_view::npos
-                                                                ? std::string_view::npos
-                                                                : nul - start));
+            selection.files.emplace_back(head.substr(
+                start, nul == std::string_view::npos ? std::string_view::npos : nul - start));
         }
         return selection;
     }
     // One full path. Only the text before the two NULs counts: whatever the
     // buffer held behind them is not part of the name.
     const std::size_t cut = head.rfind(separator);
-    selection.folder = cut == std::string_view::npos ? std::string() : std::string(head.substr(0, cut + 1));
+    selection.folder =
+        cut == std::string_view::npos ? std::string() : std::string(head.substr(0, cut + 1));
     selection.files.emplace_back(cut == std::string_view::npos ? head : head.substr(cut + 1));
     return selection;
 }

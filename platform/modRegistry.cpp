@@ -34,6 +34,8 @@ RegistryStatus modRegistry::RegSetDword(RegistryKey key, const std::string& valu
                                    static_cast<std::uint32_t>(bytes.size()));
 }
 
-RegistryStatus modRegistry::RegCloseKey(RegistryKey key) { return backend_.RegCloseKey(key); }
+RegistryStatus modRegistry::RegCloseKey(RegistryKey key) {
+    return backend_.RegCloseKey(key);
+}
 
 }  // namespace tavlo

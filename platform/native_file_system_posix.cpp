@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -116,7 +117,16 @@ void NativeFileSystem::Copy(const std::string& from, const std::string& to) {
 }
 
 void NativeFileSystem::WriteAll(const std::string& path, std::string_view bytes) {
-    const std::string target = Native(path);
+    // A file reached through a symbolic link is replaced where it really
+    // lies, so the link stays a link.
+    std::string target = Native(path);
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            target = real;
+        }
+        std::free(real);
+    }
     std::string temp = target + ".tavlo-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {

@@ -12,23 +12,23 @@
 namespace tavlo {
 
 // Access masks, options, value types and dispositions.
-inline constexpr std::uint32_t kKeyAllAccess = 0xF003F;          // KEY_ALL_ACCESS
-inline constexpr std::uint32_t kRegOptionNonVolatile = 0;        // REG_OPTION_NON_VOLATILE
-inline constexpr std::uint32_t kRegNone = 0;                     // REG_NONE
-inline constexpr std::uint32_t kRegSz = 1;                       // REG_SZ
-inline constexpr std::uint32_t kRegBinary = 3;                   // REG_BINARY
-inline constexpr std::uint32_t kRegDword = 4;                    // REG_DWORD
-inline constexpr std::uint32_t kRegCreatedNewKey = 1;            // REG_CREATED_NEW_KEY
-inline constexpr std::uint32_t kRegOpenedExistingKey = 2;        // REG_OPENED_EXISTING_KEY
+inline constexpr std::uint32_t kKeyAllAccess = 0xF003F;    // KEY_ALL_ACCESS
+inline constexpr std::uint32_t kRegOptionNonVolatile = 0;  // REG_OPTION_NON_VOLATILE
+inline constexpr std::uint32_t kRegNone = 0;               // REG_NONE
+inline constexpr std::uint32_t kRegSz = 1;                 // REG_SZ
+inline constexpr std::uint32_t kRegBinary = 3;             // REG_BINARY
+inline constexpr std::uint32_t kRegDword = 4;              // REG_DWORD
+inline constexpr std::uint32_t kRegCreatedNewKey = 1;      // REG_CREATED_NEW_KEY
+inline constexpr std::uint32_t kRegOpenedExistingKey = 2;  // REG_OPENED_EXISTING_KEY
 
 // Status codes the registry functions return.
-inline constexpr RegistryStatus kErrorFileNotFound = 2;          // ERROR_FILE_NOT_FOUND
-inline constexpr RegistryStatus kErrorAccessDenied = 5;          // ERROR_ACCESS_DENIED
-inline constexpr RegistryStatus kErrorInvalidHandle = 6;         // ERROR_INVALID_HANDLE
-inline constexpr RegistryStatus kErrorInvalidParameter = 87;     // ERROR_INVALID_PARAMETER
-inline constexpr RegistryStatus kErrorBadPathname = 161;         // ERROR_BAD_PATHNAME
-inline constexpr RegistryStatus kErrorMoreData = 234;            // ERROR_MORE_DATA
-inline constexpr RegistryStatus kErrorKeyDeleted = 1018;         // ERROR_KEY_DELETED
+inline constexpr RegistryStatus kErrorFileNotFound = 2;       // ERROR_FILE_NOT_FOUND
+inline constexpr RegistryStatus kErrorAccessDenied = 5;       // ERROR_ACCESS_DENIED
+inline constexpr RegistryStatus kErrorInvalidHandle = 6;      // ERROR_INVALID_HANDLE
+inline constexpr RegistryStatus kErrorInvalidParameter = 87;  // ERROR_INVALID_PARAMETER
+inline constexpr RegistryStatus kErrorBadPathname = 161;      // ERROR_BAD_PATHNAME
+inline constexpr RegistryStatus kErrorMoreData = 234;         // ERROR_MORE_DATA
+inline constexpr RegistryStatus kErrorKeyDeleted = 1018;      // ERROR_KEY_DELETED
 
 class RegistryBackend {
 public:
@@ -37,9 +37,8 @@ public:
     // Each call takes and returns what the system function of the same name
     // does; a null pointer stands for an argument left out. They throw
     // RegistryUnavailable when the registry cannot be reached at all.
-    virtual RegistryStatus RegOpenKeyExA(RegistryKey key, const char* subKey,
-                                         std::uint32_t options, std::uint32_t samDesired,
-                                         RegistryKey* result) = 0;
+    virtual RegistryStatus RegOpenKeyExA(RegistryKey key, const char* subKey, std::uint32_t options,
+                                         std::uint32_t samDesired, RegistryKey* result) = 0;
     virtual RegistryStatus RegCreateKeyExA(RegistryKey key, const char* subKey,
                                            std::uint32_t reserved, char* className,
                                            std::uint32_t options, std::uint32_t samDesired,

@@ -52,9 +52,9 @@ RegistryStatus RegistryStore::RegOpenKeyExA(RegistryKey key, const char* subKey,
 }
 
 RegistryStatus RegistryStore::RegCreateKeyExA(RegistryKey key, const char* subKey,
-                                              std::uint32_t reserved, char*,
-                                              std::uint32_t options, std::uint32_t, void*,
-                                              RegistryKey* result, std::uint32_t* disposition) {
+                                              std::uint32_t reserved, char*, std::uint32_t options,
+                                              std::uint32_t, void*, RegistryKey* result,
+                                              std::uint32_t* disposition) {
     if (!result || reserved != 0 || options != kRegOptionNonVolatile) {
         return kErrorInvalidParameter;
     }

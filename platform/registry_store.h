@@ -20,12 +20,12 @@ public:
                                  std::uint32_t samDesired, RegistryKey* result) override;
     // Offers non-volatile keys only: other options are refused.
     RegistryStatus RegCreateKeyExA(RegistryKey key, const char* subKey, std::uint32_t reserved,
-                                   char* className, std::uint32_t options,
-                                   std::uint32_t samDesired, void* securityAttributes,
-                                   RegistryKey* result, std::uint32_t* disposition) override;
-    RegistryStatus RegQueryValueExA(RegistryKey key, const char* valueName,
-                                    std::uint32_t* reserved, std::uint32_t* type,
-                                    std::uint8_t* data, std::uint32_t* dataSize) override;
+                                   char* className, std::uint32_t options, std::uint32_t samDesired,
+                                   void* securityAttributes, RegistryKey* result,
+                                   std::uint32_t* disposition) override;
+    RegistryStatus RegQueryValueExA(RegistryKey key, const char* valueName, std::uint32_t* reserved,
+                                    std::uint32_t* type, std::uint8_t* data,
+                                    std::uint32_t* dataSize) override;
     RegistryStatus RegSetValueExA(RegistryKey key, const char* valueName, std::uint32_t reserved,
                                   std::uint32_t type, const std::uint8_t* data,
                                   std::uint32_t dataSize) override;

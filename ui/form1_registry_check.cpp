@@ -1,7 +1,11 @@
+#include "core/trust_check.h"
 #include "ui/Form1.h"
 
 namespace tavlo {
 
-void Form1::Command14_Click() {}
+// Registry Check
+void Form1::Command14_Click() {
+    RegistryCheckClick(*services_.registry, *services_.messages);
+}
 
 }  // namespace tavlo

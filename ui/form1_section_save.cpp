@@ -1,7 +1,63 @@
 #include "ui/Form1.h"
 
-namespace tavlo {
+#include <QCheckBox>
 
-void Form1::Command2_Click() {}
+#include "core/section_name.h"
+#include "core/section_save.h"
+
+namespace tavlo {
+namespace {
+
+constexpr const char* kNoSectionName =
+    "The section could not be saved because its text has no name. Please put the section's name "
+    "between a \"<Name>\" and a \"</Name>\" tag, in that order.";
+
+std::string BadSectionNameText(const std::string& name) {
+    return "The section titled \"" + name +
+           "\" could not be saved because its name cannot be used as a file name. Please remove "
+           "any \\ / : * ? \" < > | characters, tabs and line breaks from the name, and do not "
+           "use a reserved name such as CON, NUL, COM1 or LPT1.";
+}
+
+}  // namespace
+
+void Form1::Command2_Click() {
+    FileSystem& files = *services_.files;
+    const std::string text = Text1Text();
+    const SectionNameCut cut = CutSectionName(text);
+    if (cut.problem == SectionNameProblem::NoNameTags) {
+        Ask(kNoSectionName, MessageButtons::Ok);
+        return;
+    }
+    if (cut.problem == SectionNameProblem::NotPlainFileName) {
+        Ask(BadSectionNameText(cut.name), MessageButtons::Ok);
+        return;
+    }
+
+    // An existing file whose name differs only in letter case is the same
+    // section and is replaced under its own name.
+    const std::string target =
+        AppFilePath(files, services_.appFolder, cut.name + std::string(kSectionExtension));
+    const bool exists = files.Exists(target);
+    if (exists && Ask(cut.name + ".section already exists. Are you sure you want to overwrite?",
+                      MessageButtons::YesNo) != MessageAnswer::Yes) {
+        return;
+    }
+    try {
+        WriteTextAndLineEnd(files, target, text);
+    } catch (const FileError& failure) {
+        Ask("There was an error saving the section titled \"" + cut.name + "\" to the file " +
+                failure.path() + ": " + failure.reason() + ".",
+            MessageButtons::Ok);
+        return;
+    }
+
+    if (exists || Check1->isChecked()) {
+        ReplaceLoadedTexts(SectionTable_, cut.name, text);
+    } else {
+        ReloadLibrary(false);
+    }
+    Ask("Section Saved!", MessageButtons::Ok);
+}
 
 }  // namespace tavlo

@@ -39,7 +39,11 @@ inline constexpr std::uint32_t kFileDialogRecordSize = 76;
 // The file dialogs give paths with this separator.
 inline constexpr char kFileDialogSeparator = '/';
 
-inline std::intptr_t OwnerOf(const FileDialogRecord& record) { return record.hwndOwner; }
-inline void SetOwner(FileDialogRecord& record, std::intptr_t owner) { record.hwndOwner = owner; }
+inline std::intptr_t OwnerOf(const FileDialogRecord& record) {
+    return record.hwndOwner;
+}
+inline void SetOwner(FileDialogRecord& record, std::intptr_t owner) {
+    record.hwndOwner = owner;
+}
 
 }  // namespace tavlo

@@ -8,8 +8,10 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// After windows.h, which it needs.
 #include <commdlg.h>
 
+#include <cstddef>
 #include <cstdint>
 
 // The dialog backend has members of these names; the macros would rename them
@@ -21,7 +23,10 @@ namespace tavlo {
 
 struct FileDialogRecord : OPENFILENAMEA {};
 
-inline constexpr DWORD kFileDialogRecordSize = OPENFILENAME_SIZE_VERSION_400A;
+// OPENFILENAME_SIZE_VERSION_400A: the record up to and including
+// lpTemplateName (the headers' macro for it is not a constant expression).
+inline constexpr DWORD kFileDialogRecordSize =
+    offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(OPENFILENAMEA::lpTemplateName);
 static_assert(sizeof(void*) != 4 || kFileDialogRecordSize == 76);
 
 // The file dialogs give paths with this separator.

@@ -23,8 +23,12 @@ TEST(IsPlainFileNameTest, ForbiddenCharactersAndControlCodes) {
         {"tab\there.section", false},
         {"line\r\nend.section", false},
         {std::string("nul\0byte.section", 16), false},
-        {"\x1F" "a.section", false},
-        {"\x7F" "a.section", true},  // DEL is allowed
+        {"\x1F"
+         "a.section",
+         false},
+        {"\x7F"
+         "a.section",
+         true},  // DEL is allowed
         {" leading space.section", true},
     };
     for (const auto& [name, plain] : cases) {

@@ -11,9 +11,9 @@
 namespace tavlo {
 namespace {
 
+using test::MemoryFileSystem;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using test::MemoryFileSystem;
 
 // The same in-memory files behind Windows' separator.
 class BackslashFileSystem : public MemoryFileSystem {

@@ -13,10 +13,10 @@
 namespace tavlo {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using test::Fixture;
 using test::MemoryFileSystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 const std::string kApp = "app";
 
@@ -33,9 +33,8 @@ protected:
     }
     void PutNumbered(int from, int to, const std::string& stem) {
         for (int n = from; n <= to; ++n) {
-            fs_.Put(kApp + "/" + stem + NumberToText(n) + ".section", "\t<Name>" + stem +
-                                                                        NumberToText(n) +
-                                                                        "</Name>\r\n");
+            fs_.Put(kApp + "/" + stem + NumberToText(n) + ".section",
+                    "\t<Name>" + stem + NumberToText(n) + "</Name>\r\n");
         }
     }
     static std::string TextOf(const std::string& stem, int n) {
@@ -46,6 +45,27 @@ protected:
     SectionTable table_;
     std::vector<std::string> items_;
 };
+
+// Which line ends a fixture holds: a checkout that converted them would make
+// the LF-only and CR-only cases test nothing new.
+std::string LineEndsOf(const std::string& bytes) {
+    const bool crlf = bytes.find("\r\n") != std::string::npos;
+    bool loneCr = false;
+    bool loneLf = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        loneCr |= bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n');
+        loneLf |= bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r');
+    }
+    return std::string(crlf ? "CRLF " : "") + (loneLf ? "LF " : "") + (loneCr ? "CR " : "");
+}
+
+TEST(SectionFixturesTest, HoldTheirLineEnds) {
+    EXPECT_EQ(LineEndsOf(Fixture("normalise_crlf.section")), "CRLF ");
+    EXPECT_EQ(LineEndsOf(Fixture("normalise_lf.section")), "LF ");
+    EXPECT_EQ(LineEndsOf(Fixture("normalise_cr.section")), "CR ");
+    EXPECT_EQ(LineEndsOf(Fixture("normalise.expected")), "CRLF ");
+    EXPECT_EQ(LineEndsOf(Fixture("normalise_binary.section")), "CRLF LF CR ");
+}
 
 TEST_F(SectionLibraryTest, FilesComeOutInTheNormalisedLayout) {
     const std::pair<const char*, const char*> cases[] = {
@@ -130,8 +150,8 @@ TEST_F(SectionLibraryTest, EachModeListsItsOwnFilesInScanOrder) {
     Load(false);
     EXPECT_THAT(items_, ElementsAre("zeta", "Foo"));
     EXPECT_EQ(table_.count, 2);
-    EXPECT_EQ(table_.slots[0].name, "zeta");
-    EXPECT_EQ(table_.slots[1].text, "\t\t<Name>Foo</Name>\r\n");
+    EXPECT_EQ(table_.entries[0].name, "zeta");
+    EXPECT_EQ(table_.entries[1].text, "\t\t<Name>Foo</Name>\r\n");
 
     Rescan(true);
     EXPECT_THAT(items_, ElementsAre("one", "Two"));
@@ -145,7 +165,7 @@ TEST_F(SectionLibraryTest, NamesAreAppendedToWhatTheListHolds) {
     items_ = {"kept"};
     Load(false);
     EXPECT_THAT(items_, ElementsAre("kept", "s1", "s2"));
-    EXPECT_EQ(table_.slots[0].name, "s1");
+    EXPECT_EQ(table_.entries[0].name, "s1");
     EXPECT_EQ(table_.count, 2);
 }
 
@@ -167,8 +187,8 @@ TEST_F(SectionLibraryTest, AnEmptyFileIsListedWithAnEmptyText) {
     Load(false);
     EXPECT_THAT(items_, ElementsAre("empty", "full"));
     EXPECT_EQ(table_.count, 2);
-    EXPECT_EQ(table_.slots[0].name, "empty");
-    EXPECT_EQ(table_.slots[0].text, "");
+    EXPECT_EQ(table_.entries[0].name, "empty");
+    EXPECT_EQ(table_.entries[0].text, "");
     EXPECT_EQ(FindSectionText(table_, "full"), "\t\t<Name>full</Name>\r\n");
 }
 
@@ -200,8 +220,8 @@ TEST_F(SectionLibraryTest, TheHundredAndSecondFileFailsTheScan) {
     ASSERT_EQ(items_.size(), 102u);
     EXPECT_EQ(items_.back(), "s101");
     for (int n = 0; n <= 100; ++n) {
-        EXPECT_EQ(table_.slots[static_cast<std::size_t>(n)].name, "s" + NumberToText(n));
-        EXPECT_EQ(table_.slots[static_cast<std::size_t>(n)].text, TextOf("s", n));
+        EXPECT_EQ(table_.entries[static_cast<std::size_t>(n)].name, "s" + NumberToText(n));
+        EXPECT_EQ(table_.entries[static_cast<std::size_t>(n)].text, TextOf("s", n));
     }
     EXPECT_EQ(table_.count, 3);
 }
@@ -224,9 +244,9 @@ TEST_F(SectionLibraryTest, AnUnreadableFileEndsTheScanAndKeepsTheCount) {
         EXPECT_EQ(e.path(), kApp + "/s3.section");
     }
     EXPECT_THAT(items_, ElementsAre("s1", "s2"));
-    EXPECT_EQ(table_.slots[0].name, "s1");
-    EXPECT_EQ(table_.slots[1].name, "s2");
-    EXPECT_EQ(table_.slots[2].name, "old3");
+    EXPECT_EQ(table_.entries[0].name, "s1");
+    EXPECT_EQ(table_.entries[1].name, "s2");
+    EXPECT_EQ(table_.entries[2].name, "old3");
     EXPECT_EQ(table_.count, 5);
 }
 
@@ -242,7 +262,7 @@ TEST_F(SectionLibraryTest, AShorterScanHidesTheOldSlots) {
     Rescan(false);
     EXPECT_THAT(items_, ElementsAre("new1", "new2", "new3"));
     EXPECT_EQ(table_.count, 3);
-    EXPECT_EQ(table_.slots[5].name, "old6");  // still there, out of use
+    EXPECT_EQ(table_.entries[5].name, "old6");  // still there, out of use
     EXPECT_EQ(FindSectionText(table_, "old6"), "");
     EXPECT_EQ(FindSectionText(table_, "old1"), "");
     EXPECT_EQ(FindSectionText(table_, "new3"), TextOf("new", 3));

@@ -36,7 +36,7 @@ TEST(SectionSaveTest, FullTableIsScannedToItsLastEntry) {
     SectionTable table;
     for (int i = 0; i < SectionTable::kSlots; ++i) {
         table.entries[static_cast<std::size_t>(i)] = {i == SectionTable::kSlots - 1 ? "Last" : "x",
-                                                    "old"};
+                                                      "old"};
     }
     table.count = SectionTable::kSlots;
     EXPECT_EQ(ReplaceLoadedTexts(table, "last", "new"), 1);

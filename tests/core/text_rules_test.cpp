@@ -85,7 +85,8 @@ TEST(ReplaceTest, EveryOccurrenceLeftToRightWithoutOverlaps) {
 TEST(FindTest, ExactAndCaseInsensitiveSearch) {
     const std::string text = "<Launch.Addon> launch.addon";
     EXPECT_EQ(Find(text, "launch.addon"), 15u);
-    EXPECT_EQ(Find(text, "Launch.Addon", 1), std::string::npos);
+    EXPECT_EQ(Find(text, "Launch.Addon", 1), 1u);
+    EXPECT_EQ(Find(text, "Launch.Addon", 2), std::string::npos);
     EXPECT_EQ(FindNoCase(text, "LAUNCH.ADDON"), 1u);
     EXPECT_EQ(FindNoCase(text, "LAUNCH.ADDON", 2), 15u);
     EXPECT_EQ(FindNoCase(text, "launch.addon>", 15), std::string::npos);

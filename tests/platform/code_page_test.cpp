@@ -36,12 +36,12 @@ TEST(CodePageTest, Windows1252Characters) {
     // Windows-1252 byte, its UTF-8 form.
     const std::pair<std::string, std::string> cases[] = {
         {"A", "A"},
-        {"\x80", "\xE2\x82\xAC"},        // euro sign
-        {"\x81", "\xC2\x81"},            // undefined: the C1 control of the same value
-        {"\x8A", "\xC5\xA0"},            // S with caron
+        {"\x80", "\xE2\x82\xAC"},                  // euro sign
+        {"\x81", "\xC2\x81"},                      // undefined: the C1 control of the same value
+        {"\x8A", "\xC5\xA0"},                      // S with caron
         {"\x93\x94", "\xE2\x80\x9C\xE2\x80\x9D"},  // quotation marks
-        {"\x99", "\xE2\x84\xA2"},        // trade mark sign
-        {"\x9F", "\xC5\xB8"},            // Y with diaeresis
+        {"\x99", "\xE2\x84\xA2"},                  // trade mark sign
+        {"\x9F", "\xC5\xB8"},                      // Y with diaeresis
         {"\xA0", "\xC2\xA0"},
         {"Caf\xE9", "Caf\xC3\xA9"},
         {"\xFF", "\xC3\xBF"},
@@ -54,10 +54,10 @@ TEST(CodePageTest, Windows1252Characters) {
 
 TEST(CodePageTest, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     const std::pair<std::string, std::string> cases[] = {
-        {"\xC4\x80", "?"},                        // A with macron
+        {"\xC4\x80", "?"},  // A with macron
         {"\xE6\x97\xA5\xE6\x9C\xAC.section", "??.section"},
-        {"x\xF0\x9F\x98\x80y", "x?y"},            // a character beyond U+FFFF
-        {"\xE2\x82\xAC\xE2\x82\xAD", "\x80?"},    // euro, then the kip sign
+        {"x\xF0\x9F\x98\x80y", "x?y"},          // a character beyond U+FFFF
+        {"\xE2\x82\xAC\xE2\x82\xAD", "\x80?"},  // euro, then the kip sign
     };
     for (const auto& [utf8, ansi] : cases) {
         EXPECT_EQ(Utf8ToAnsiExact(utf8), ansi) << utf8;
@@ -68,17 +68,21 @@ TEST(CodePageTest, CharactersOutsideTheCodePageBecomeQuestionMarks) {
 
 TEST(CodePageTest, MalformedUtf8GivesQuestionMarksAndLosesNoOtherCharacter) {
     const std::pair<std::string, std::string> cases[] = {
-        {"\x80", "?"},                      // a continuation byte alone
-        {"a\xBF" "b", "a?b"},
-        {"a\xC3", "a?"},                    // cut off at the end
+        {"\x80", "?"},  // a continuation byte alone
+        {"a\xBF"
+         "b",
+         "a?b"},
+        {"a\xC3", "a?"},  // cut off at the end
         {"a\xE2\x82", "a?"},
         {"a\xF0\x9F\x98", "a?"},
-        {"x\xE9y", "x?y"},                  // a Windows-1252 byte taken for UTF-8
+        {"x\xE9y", "x?y"},  // a Windows-1252 byte taken for UTF-8
         {"x\xE9", "x?"},
-        {"\xE2\x82" "A\xC3\xA9", "?A\xE9"},
-        {"\xC3\xC3\xA9", "?\xE9"},          // a new lead byte ends the broken sequence
-        {"\xC0\xAF", "?"},                  // an overlong slash
-        {"\xC1\x81", "?"},                  // an overlong A
+        {"\xE2\x82"
+         "A\xC3\xA9",
+         "?A\xE9"},
+        {"\xC3\xC3\xA9", "?\xE9"},  // a new lead byte ends the broken sequence
+        {"\xC0\xAF", "?"},          // an overlong slash
+        {"\xC1\x81", "?"},          // an overlong A
         {"\xE0\x80\xAF", "?"},
         {"\xF0\x80\x80\xAF", "?"},
         {"\xED\xA0\x80", "?"},              // a surrogate

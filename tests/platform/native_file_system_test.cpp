@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -16,9 +17,9 @@
 namespace tavlo {
 namespace {
 
+using test::TempFolder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using test::TempFolder;
 
 namespace stdfs = std::filesystem;
 
@@ -30,6 +31,12 @@ std::vector<std::string> NamesOnDisk(const std::string& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// A text with NUL bytes, from a literal.
+template <std::size_t N>
+std::string Bytes(const char (&literal)[N]) {
+    return std::string(literal, N - 1);
 }
 
 std::vector<std::string> Sorted(std::vector<std::string> names) {
@@ -130,7 +137,7 @@ TEST_F(NativeFileSystemTest, ListsByExtensionInAnyLetterCase) {
 }
 
 TEST_F(NativeFileSystemTest, AnsiNamesAreStoredAsUtf8AndListedBack) {
-    const std::string ansiName = "Caf\xE9.section";   // Windows-1252
+    const std::string ansiName = "Caf\xE9.section";      // Windows-1252
     const std::string diskName = "Caf\xC3\xA9.section";  // the same name in UTF-8
     fs_.WriteAll(Path(ansiName), "\t<Name>Caf\xE9</Name>\r\n");
 
@@ -166,7 +173,7 @@ TEST_F(NativeFileSystemTest, NamesInTheApplicationFolderMatchInAnyLetterCase) {
 }
 
 TEST_F(NativeFileSystemTest, ReadAllGivesTheBytesOrFails) {
-    const std::string bytes("<a>\r\n\t<b/>\r\x00\xFF\n", 12);
+    const std::string bytes = Bytes("<a>\r\n\t<b/>\r\x00\xFF\n");
     dir_.write("bytes.xml", bytes);
     EXPECT_EQ(fs_.ReadAll(Path("bytes.xml")), bytes);
     dir_.write("empty.xml", "");
@@ -204,13 +211,24 @@ TEST_F(NativeFileSystemTest, NewFilesGetTheUsualPermissions) {
 TEST_F(NativeFileSystemTest, ReplacedFilesKeepTheirPermissions) {
     const ScopedUmask umask(022);
     for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0664}, mode_t{0755}}) {
-        const std::string path = Path("dll" + std::to_string(mode) + ".xml");
-        dir_.write(stdfs::path(path).filename().string(), "old contents\r\n");
+        const std::string name = "dll" + std::to_string(mode) + ".xml";
+        const std::string path = Path(name);
+        dir_.write(name, "old contents\r\n");
         ASSERT_EQ(::chmod(path.c_str(), mode), 0);
         fs_.WriteAll(path, "new\r\n");
         EXPECT_EQ(fs_.ReadAll(path), "new\r\n");
         EXPECT_EQ(ModeOf(path), mode);
     }
+}
+
+TEST_F(NativeFileSystemTest, AFileReachedThroughALinkIsReplacedWhereItLies) {
+    dir_.write("real/dll.xml", "old\r\n");
+    ASSERT_EQ(::symlink(Path("real/dll.xml").c_str(), Path("dll.xml").c_str()), 0);
+    fs_.WriteAll(Path("dll.xml"), "new\r\n");
+    struct stat st {};
+    ASSERT_EQ(::lstat(Path("dll.xml").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(dir_.read("real/dll.xml"), "new\r\n");
 }
 
 TEST_F(NativeFileSystemTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
@@ -240,8 +258,31 @@ TEST_F(NativeFileSystemTest, AWriteOverAFolderFailsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(dir_.read("dll.xml/inner.txt"), "kept");
 }
 
+// The temporary file lies next to the target: a rename into another file
+// system would fail.
+TEST(NativeFileSystemOtherDeviceTest, WritesIntoAFolderOnAnotherFileSystem) {
+    const stdfs::path shm = "/dev/shm";
+    struct stat tmp {};
+    struct stat other {};
+    if (::stat(stdfs::temp_directory_path().c_str(), &tmp) != 0 ||
+        ::stat(shm.c_str(), &other) != 0 || tmp.st_dev == other.st_dev ||
+        ::access(shm.c_str(), W_OK) != 0) {
+        GTEST_SKIP() << "no writable folder on another file system";
+    }
+    const stdfs::path folder = shm / ("tavlo-test-" + std::to_string(::getpid()));
+    stdfs::create_directory(folder);
+    NativeFileSystem fs;
+    const std::string path = (folder / "dll.xml").string();
+    EXPECT_NO_THROW(fs.WriteAll(path, "old\r\n"));
+    EXPECT_NO_THROW(fs.WriteAll(path, "new\r\n"));
+    EXPECT_EQ(fs.ReadAll(path), "new\r\n");
+    EXPECT_THAT(NamesOnDisk(folder.string()), ElementsAre("dll.xml"));
+    std::error_code ec;
+    stdfs::remove_all(folder, ec);
+}
+
 TEST_F(NativeFileSystemTest, CopyCopiesTheBytesAndReplacesTheTarget) {
-    const std::string bytes("<a>\r\n\t\x00\xE9\r\n", 10);
+    const std::string bytes = Bytes("<a>\r\n\t\x00\xE9\r\n");
     dir_.write("dll.xml", bytes);
     fs_.Copy(Path("dll.xml"), Path("dll.xml.orig"));
     EXPECT_EQ(dir_.read("dll.xml.orig"), bytes);
@@ -253,8 +294,7 @@ TEST_F(NativeFileSystemTest, CopyCopiesTheBytesAndReplacesTheTarget) {
 }
 
 TEST_F(NativeFileSystemTest, CopyFailsForAMissingSourceOrAnUnwritableTarget) {
-    ExpectFileError([&] { fs_.Copy(Path("missing.xml"), Path("copy.xml")); },
-                    Path("missing.xml"));
+    ExpectFileError([&] { fs_.Copy(Path("missing.xml"), Path("copy.xml")); }, Path("missing.xml"));
     EXPECT_FALSE(dir_.exists("copy.xml"));
 
     dir_.write("dll.xml", "x");

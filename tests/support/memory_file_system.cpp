@@ -17,7 +17,9 @@ std::string MemoryFileSystem::ReadAll(const std::string& path) {
     return it->second;
 }
 
-bool MemoryFileSystem::Exists(const std::string& path) { return files_.count(path) != 0; }
+bool MemoryFileSystem::Exists(const std::string& path) {
+    return files_.count(path) != 0;
+}
 
 std::vector<std::string> MemoryFileSystem::ListByExtension(const std::string& folder,
                                                            std::string_view extension) {
@@ -49,7 +51,9 @@ void MemoryFileSystem::WriteAll(const std::string& path, std::string_view bytes)
     Put(path, std::string(bytes));
 }
 
-void MemoryFileSystem::CreateFolders(const std::string& folder) { folders_.insert(folder); }
+void MemoryFileSystem::CreateFolders(const std::string& folder) {
+    folders_.insert(folder);
+}
 
 std::string MemoryFileSystem::MatchName(const std::string& folder, const std::string& name) {
     const std::string prefix = folder + "/";

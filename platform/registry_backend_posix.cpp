@@ -1,0 +1,29 @@
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/registry_backend.h"
+#include "platform/registry_file_store.h"
+
+namespace tavlo {
+namespace {
+
+const char* HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return home;
+    }
+    const passwd* pw = ::getpwuid(::getuid());
+    return pw ? pw->pw_dir : nullptr;
+}
+
+}  // namespace
+
+// Without a Windows registry the program keeps its one value in a file of
+// its own in the user's configuration folder.
+std::unique_ptr<RegistryBackend> MakeSystemRegistryBackend() {
+    return std::make_unique<RegistryFileStore>(
+        RegistryStorePath(std::getenv("XDG_CONFIG_HOME"), HomeFolder()));
+}
+
+}  // namespace tavlo

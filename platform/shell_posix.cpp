@@ -1,0 +1,109 @@
+#include "platform/shell_posix.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "core/text_rules.h"
+#include "platform/code_page.h"
+#include "platform/desktop_entry.h"
+
+namespace tavlo {
+namespace {
+
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool IsNotepad(const std::string& file) {
+    return EqualsNoCase(file, "notepad") || EqualsNoCase(file, "notepad.exe");
+}
+
+// The desktop file ID xdg-mime answered: its first line without blanks. An ID
+// is a plain file name; anything else is not looked up.
+std::optional<std::string> DesktopFileId(const std::string& answer) {
+    std::string_view id = std::string_view(answer).substr(0, answer.find('\n'));
+    while (!id.empty() && (id.back() == '\r' || id.back() == ' ' || id.back() == '\t')) {
+        id.remove_suffix(1);
+    }
+    while (!id.empty() && (id.front() == ' ' || id.front() == '\t')) {
+        id.remove_prefix(1);
+    }
+    constexpr std::string_view kSuffix = ".desktop";
+    if (id.size() <= kSuffix.size() || id.substr(id.size() - kSuffix.size()) != kSuffix ||
+        id.find('/') != std::string_view::npos || id.front() == '.') {
+        return std::nullopt;
+    }
+    return std::string(id);
+}
+
+}  // namespace
+
+PosixShell::Environment PosixShell::EnvironmentOfProcess() {
+    return {Variable("HOME"), Variable("XDG_DATA_HOME"), Variable("XDG_DATA_DIRS")};
+}
+
+PosixShell::PosixShell(ProcessLauncher& launcher, Environment environment)
+    : launcher_(launcher), environment_(std::move(environment)) {}
+
+void PosixShell::Execute(std::intptr_t, const std::string& verb, const std::string& file,
+                         const std::string& parameters, const std::string& directory,
+                         std::int32_t) {
+    // The program's texts are ANSI; file names and arguments here are UTF-8.
+    const std::string folder = AnsiToUtf8(directory);
+    if (EqualsNoCase(verb, "open") && IsNotepad(file)) {
+        OpenInTextEditor(AnsiToUtf8(parameters), folder);
+    } else if ((EqualsNoCase(verb, "explore") || EqualsNoCase(verb, "open")) && !file.empty()) {
+        launcher_.Start({"xdg-open", AnsiToUtf8(file)}, folder);
+    }
+}
+
+void PosixShell::OpenInTextEditor(const std::string& path, const std::string& folder) {
+    if (const auto command = TextEditorCommand(path);
+        command && launcher_.Start(*command, folder)) {
+        return;
+    }
+    if (!path.empty()) {
+        launcher_.Start({"xdg-open", path}, folder);
+    }
+}
+
+std::optional<std::vector<std::string>> PosixShell::TextEditorCommand(const std::string& path) {
+    const auto answer = launcher_.Capture({"xdg-mime", "query", "default", "text/plain"});
+    const auto id = answer ? DesktopFileId(*answer) : std::nullopt;
+    if (!id) {
+        return std::nullopt;
+    }
+    for (const std::string& folder :
+         ApplicationFolders(environment_.home, environment_.dataHome, environment_.dataDirs)) {
+        const auto text = ReadFile(folder + "/" + *id);
+        if (!text) {
+            continue;
+        }
+        // The first entry of that name decides, even when it cannot be used.
+        const DesktopEntry entry = ParseDesktopEntry(*text);
+        if (entry.hidden || entry.terminal) {
+            return std::nullopt;
+        }
+        return ExecArguments(entry.exec, path);
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<Shell> MakeNativeShell() {
+    return std::make_unique<PosixShell>(SystemProcessLauncher(),
+                                        PosixShell::EnvironmentOfProcess());
+}
+
+}  // namespace tavlo

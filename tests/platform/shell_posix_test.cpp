@@ -1,0 +1,167 @@
+#include "platform/shell_posix.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
+
+namespace tavlo {
+namespace {
+
+using test::Fixture;
+using test::TempFolder;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using Args = std::vector<std::string>;
+
+// Records what would be started; nothing runs.
+class RecordingLauncher : public ProcessLauncher {
+public:
+    struct Started {
+        Args argv;
+        std::string folder;
+        bool operator==(const Started&) const = default;
+    };
+
+    bool Start(const Args& argv, const std::string& folder) override {
+        started.push_back({argv, folder});
+        return missing.count(argv.at(0)) == 0;
+    }
+    std::optional<std::string> Capture(const Args& argv) override {
+        captured.push_back(argv);
+        return mimeAnswer;
+    }
+
+    std::optional<std::string> mimeAnswer;
+    std::set<std::string> missing;
+    std::vector<Started> started;
+    std::vector<Args> captured;
+};
+
+void PrintTo(const RecordingLauncher::Started& s, std::ostream* os) {
+    *os << ::testing::PrintToString(s.argv) << " in '" << s.folder << "'";
+}
+
+const std::string kPath = "/home/jo/My FSX; $(rm -rf ~) 'q' \"x\" | *.xml";
+
+class PosixShellTest : public ::testing::Test {
+protected:
+    PosixShell::Environment Environment() const {
+        return {"/nonexistent-home", data_.file("home"),
+                data_.file("dirs1") + ":" + data_.file("dirs2")};
+    }
+    void PutEntry(const std::string& where, const std::string& id, const std::string& fixture) {
+        data_.write(where + "/applications/" + id, Fixture(fixture));
+    }
+    void Notepad(const std::string& path, const std::string& directory = "") {
+        PosixShell shell(launcher_, Environment());
+        shell.Execute(0, "open", "notepad", path, directory, kSwShowNormal);
+    }
+
+    TempFolder data_;
+    RecordingLauncher launcher_;
+};
+
+TEST_F(PosixShellTest, ExploreOpensTheFolderAsOneArgument) {
+    PosixShell shell(launcher_, Environment());
+    shell.Execute(0, "explore", kPath + "/", "", "", kSwShowNormal);
+    EXPECT_THAT(launcher_.started,
+                ElementsAre(RecordingLauncher::Started{{"xdg-open", kPath + "/"}, ""}));
+    EXPECT_THAT(launcher_.captured, IsEmpty());
+}
+
+TEST_F(PosixShellTest, AnsiTextIsHandedOnAsUtf8) {
+    PosixShell shell(launcher_, Environment());
+    shell.Execute(0, "EXPLORE", "/data/caf\xE9/", "", "/w/\xE9t\xE9", kSwShowNormal);
+    EXPECT_THAT(launcher_.started,
+                ElementsAre(RecordingLauncher::Started{{"xdg-open", "/data/caf\xC3\xA9/"},
+                                                       "/w/\xC3\xA9t\xC3\xA9"}));
+}
+
+TEST_F(PosixShellTest, NotepadIsTheDefaultTextEditorWithThePathAsOneArgument) {
+    PutEntry("home", "editor.desktop", "desktop_editor.desktop");
+    launcher_.mimeAnswer = "editor.desktop\n";
+
+    Notepad(kPath, "/work");
+
+    EXPECT_THAT(launcher_.captured,
+                ElementsAre(Args{"xdg-mime", "query", "default", "text/plain"}));
+    EXPECT_THAT(launcher_.started, ElementsAre(RecordingLauncher::Started{
+                                       {"text-editor", "--new-window", kPath}, "/work"}));
+}
+
+TEST_F(PosixShellTest, TheFirstFolderHoldingTheEntryDecides) {
+    launcher_.mimeAnswer = "  quoted.desktop \r\nsecond.desktop\n";
+    PutEntry("dirs2", "quoted.desktop", "desktop_editor.desktop");
+    PutEntry("dirs1", "quoted.desktop", "desktop_quoted.desktop");
+
+    Notepad(kPath);
+
+    ASSERT_EQ(launcher_.started.size(), 1u);
+    EXPECT_EQ(launcher_.started[0].argv,
+              (Args{"/opt/My Editor/edit", "--name", "say \"hi\"", "--icon", kPath, "--tab\t%"}));
+}
+
+TEST_F(PosixShellTest, XdgOpenTakesTheFileWhenNoEditorCanBeStarted) {
+    PutEntry("home", "editor.desktop", "desktop_editor.desktop");
+    PutEntry("home", "vim.desktop", "desktop_terminal.desktop");
+    PutEntry("home", "old.desktop", "desktop_hidden.desktop");
+    PutEntry("dirs1", "old.desktop", "desktop_editor.desktop");
+    const std::pair<std::optional<std::string>, const char*> cases[] = {
+        {std::nullopt, "xdg-mime is missing or fails"},
+        {"", "no default"},
+        {"missing.desktop\n", "no such entry"},
+        {"vim.desktop\n", "needs a terminal"},
+        {"old.desktop\n", "hidden, and hides the one behind it"},
+        {"../home/applications/editor.desktop\n", "not a desktop file ID"},
+        {"editor\n", "not a desktop file ID"},
+    };
+    for (const auto& [answer, why] : cases) {
+        SCOPED_TRACE(why);
+        launcher_.started.clear();
+        launcher_.mimeAnswer = answer;
+        Notepad(kPath);
+        EXPECT_THAT(launcher_.started,
+                    ElementsAre(RecordingLauncher::Started{{"xdg-open", kPath}, ""}));
+    }
+}
+
+TEST_F(PosixShellTest, XdgOpenTakesTheFileWhenTheEditorIsNotInstalled) {
+    PutEntry("home", "editor.desktop", "desktop_editor.desktop");
+    launcher_.mimeAnswer = "editor.desktop\n";
+    launcher_.missing = {"text-editor"};
+
+    Notepad(kPath);
+
+    EXPECT_THAT(launcher_.started,
+                ElementsAre(RecordingLauncher::Started{{"text-editor", "--new-window", kPath}, ""},
+                            RecordingLauncher::Started{{"xdg-open", kPath}, ""}));
+}
+
+TEST_F(PosixShellTest, NotepadWithoutAFileStartsOnlyTheEditor) {
+    Notepad("");
+    EXPECT_THAT(launcher_.started, IsEmpty());
+
+    PutEntry("home", "editor.desktop", "desktop_editor.desktop");
+    launcher_.mimeAnswer = "editor.desktop\n";
+    Notepad("");
+    EXPECT_THAT(launcher_.started,
+                ElementsAre(RecordingLauncher::Started{{"text-editor", "--new-window"}, ""}));
+}
+
+TEST_F(PosixShellTest, OtherFilesOpenWithXdgOpenAndOtherVerbsDoNothing) {
+    PosixShell shell(launcher_, Environment());
+    shell.Execute(0, "open", "/data/readme.txt", "ignored", "", kSwShowNormal);
+    shell.Execute(0, "print", "/data/readme.txt", "", "", kSwShowNormal);
+    shell.Execute(0, "explore", "", "", "", kSwShowNormal);
+    EXPECT_THAT(launcher_.started,
+                ElementsAre(RecordingLauncher::Started{{"xdg-open", "/data/readme.txt"}, ""}));
+    EXPECT_THAT(launcher_.captured, IsEmpty());
+}
+
+}  // namespace
+}  // namespace tavlo
