@@ -55,7 +55,7 @@ const RegistryValue* RegistryKeyNode::FindValue(std::string_view valueName) cons
 void RegistryKeyNode::SetValue(RegistryValue value) {
     if (RegistryValue* old = FindValue(value.name)) {
         // The value keeps the name it was first given.
-
+        old->type = value.type;
         old->data = std::move(value.data);
         return;
     }

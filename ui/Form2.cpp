@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <utility>
 
 #include "ui/ansi_text.h"
 #include "ui/fonts.h"
@@ -112,6 +113,7 @@ bool Form2::WriteDllXml() {
         messages_.Show("There was an error making the backup copy " + backup + " of DLL.XML (" +
                            Cause(failure) + "). DLL.XML was not saved.",
                        MessageButtons::Ok);
+        return false;
     }
 
     const std::string folder = FolderOf(files_, dllXmlPath_);

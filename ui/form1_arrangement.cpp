@@ -16,15 +16,15 @@ void Form1::Command3_Click() {
     const std::string moved = List1->List(selected);
     List2->AddItem(moved);
     List1->RemoveItem(selected);
+    if (List1->ListCount() > 0) {
+        List1->SetListIndex(0);
+    }
     ApplyEnableRules();
     for (int i = 0; i < List2->ListCount(); ++i) {
         if (List2->List(i) == moved) {
             List2->SetListIndex(i);
             break;
         }
-    }
-    if (List1->ListCount() > 0) {
-        List1->SetListIndex(0);
     }
 }
 

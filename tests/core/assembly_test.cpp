@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ struct AssemblyCase {
     std::vector<std::string> sections;
     std::string expected;
 };
+
+// Parameters show by their names in test listings.
+void PrintTo(const AssemblyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AssemblyTest : public ::testing::TestWithParam<AssemblyCase> {};
 

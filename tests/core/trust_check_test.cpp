@@ -100,7 +100,9 @@ struct CheckCase {
     bool keyAfter;
 };
 
-void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const RegistryValue kOtherDword = Dword(146433);
 const RegistryValue kExpectedDword = Dword(146432);

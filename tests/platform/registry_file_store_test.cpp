@@ -1,6 +1,7 @@
 #include "platform/registry_file_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -47,6 +48,13 @@ void Set(RegistryBackend& store, RegistryKey key, const char* name, std::uint32_
         0);
 }
 
+// Every write puts a new file in place, so a file keeps its id until rewritten.
+ino_t FileId(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_ino;
+}
+
 std::vector<std::string> FolderNames(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -73,6 +81,13 @@ TEST(RegistryFileStore, WritesKeysAndValuesInItsTextFormat) {
     EXPECT_EQ(store.RegCloseKey(odd), 0);
 
     EXPECT_EQ(temp.read("config/tavlo/registry"), Fixture("registry_store.txt"));
+
+    // Opening an existing key through a create leaves the file as it was.
+    const ino_t before = FileId(temp.file("config/tavlo/registry"));
+    const RegistryKey again = Create(store, kTrustKey, &disposition);
+    EXPECT_EQ(disposition, kRegOpenedExistingKey);
+    EXPECT_EQ(FileId(temp.file("config/tavlo/registry")), before);
+    EXPECT_EQ(store.RegCloseKey(again), 0);
     // The temporary file of each write has been renamed into place.
     EXPECT_EQ(FolderNames(temp.file("config/tavlo")), std::vector<std::string>{"registry"});
 }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,11 @@ struct MoveCase {
     Names order;
     int selectedAfter;
 };
+
+// Parameters show by their names in test listings.
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MoveCommands : public Arrangement, public ::testing::WithParamInterface<MoveCase> {};
 
