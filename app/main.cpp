@@ -4,6 +4,7 @@
 #include <QStyle>
 
 #include "platform/app_folder.h"
+#include "platform/modRegistry.h"
 #include "platform/native_file_system.h"
 #include "platform/special_folder.h"
 #include "ui/Form1.h"
@@ -15,12 +16,15 @@ int main(int argc, char* argv[]) {
 
     tavlo::NativeFileSystem files;
     tavlo::QtMessageBox messages;
+    const auto registryBackend = tavlo::MakeSystemRegistryBackend();
+    tavlo::modRegistry registry(*registryBackend);
 
     tavlo::Form1Services services;
     services.messages = &messages;
     services.files = &files;
     services.appFolder = tavlo::ApplicationFolder();
     services.specialFolder = &tavlo::GetSpecialFolderPath;
+    services.registry = &registry;
 
     tavlo::Form1 form(std::move(services));
     messages.SetParent(&form);

@@ -21,6 +21,8 @@
 // store then refuses to work rather than overwrite it.
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/registry_store.h"
 

@@ -52,7 +52,8 @@ std::string MakeIconFile(std::span<const char* const> rows,
     }
     for (const char* row : rows) {
         if (row == nullptr || std::strlen(row) != size) {
-            throw std::invalid_argument("icon picture: every row must be as long as the picture is high");
+            throw std::invalid_argument(
+                "icon picture: every row must be as long as the picture is high");
         }
     }
 
@@ -87,8 +88,8 @@ std::string MakeIconFile(std::span<const char* const> rows,
     Put16(out, 4);  // bits per pixel
     Put32(out, 0);  // BI_RGB
     Put32(out, imageBytes);
-    Put32(out, 0);  // horizontal resolution
-    Put32(out, 0);  // vertical resolution
+    Put32(out, 0);   // horizontal resolution
+    Put32(out, 0);   // vertical resolution
     Put32(out, 16);  // colours used
     Put32(out, 0);   // important colours
 
@@ -108,7 +109,8 @@ std::string MakeIconFile(std::span<const char* const> rows,
             const int index = PixelIndex(rows[y][x]);
             const unsigned nibble = index < 0 ? 0u : static_cast<unsigned>(index);
             const unsigned shift = x % 2 == 0 ? 4u : 0u;
-            row[x / 2] = static_cast<char>(static_cast<unsigned char>(row[x / 2]) | (nibble << shift));
+            row[x / 2] =
+                static_cast<char>(static_cast<unsigned char>(row[x / 2]) | (nibble << shift));
         }
         out += row;
     }
@@ -118,8 +120,8 @@ std::string MakeIconFile(std::span<const char* const> rows,
         std::string row(maskRow, '\0');
         for (std::uint32_t x = 0; x < size; ++x) {
             if (PixelIndex(rows[y][x]) < 0) {
-                row[x / 8] = static_cast<char>(static_cast<unsigned char>(row[x / 8]) |
-                                               (0x80u >> (x % 8)));
+                row[x / 8] =
+                    static_cast<char>(static_cast<unsigned char>(row[x / 8]) | (0x80u >> (x % 8)));
             }
         }
         out += row;

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const std::string bytes = tavlo::MakeIconFile(tavlo::kAeroplaneIcon, tavlo::kAeroplanePalette);
+        const std::string bytes =
+            tavlo::MakeIconFile(tavlo::kAeroplaneIcon, tavlo::kAeroplanePalette);
         std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();

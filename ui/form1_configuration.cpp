@@ -1,9 +1,62 @@
+#include <string>
+#include <vector>
+
+#include "core/configuration_file.h"
+#include "platform/cFileDialog.h"
 #include "ui/Form1.h"
+#include "ui/list_box.h"
 
 namespace tavlo {
+namespace {
 
-void Form1::Command5_Click() {}
+constexpr const char* kConfigurationFilter = "DLL.XML Configuration File (*.xcf)|*.xcf";
 
-void Form1::Command9_Click() {}
+}  // namespace
+
+// Save Configuration: the build list, one name per line, to a chosen .xcf file.
+void Form1::Command5_Click() {
+    cFileDialog dialog(*services_.dialogs);
+    dialog.Filter(kConfigurationFilter);
+    dialog.ShowSave();
+    if (dialog.Cancel()) {
+        return;
+    }
+    const std::string target = ConfigurationTarget(dialog.FileName());
+    std::vector<std::string> names;
+    for (int i = 0; i < List2->ListCount(); ++i) {
+        names.push_back(List2->List(i));
+    }
+    try {
+        WriteConfiguration(*services_.files, target, names);
+    } catch (const FileError& failure) {
+        Ask("There was an error saving the configuration to the file " + failure.path() + ": " +
+                failure.reason() + ".",
+            MessageButtons::Ok);
+    }
+}
+
+// Load Configuration: the build list becomes the names of a chosen file that
+// have a section file. A file that cannot be read leaves the list as it was.
+void Form1::Command9_Click() {
+    cFileDialog dialog(*services_.dialogs);
+    dialog.Filter(kConfigurationFilter);
+    dialog.ShowOpen();
+    if (dialog.Cancel()) {
+        return;
+    }
+    std::vector<std::string> names;
+    try {
+        names = ReadConfiguration(*services_.files, dialog.FileName(), services_.appFolder);
+    } catch (const FileError& failure) {
+        Ask("There was an error reading the configuration file " + failure.path() + ": " +
+                failure.reason() + ". The build list was not changed.",
+            MessageButtons::Ok);
+        return;
+    }
+    List2->Clear();
+    for (const std::string& name : names) {
+        List2->AddItem(name);
+    }
+}
 
 }  // namespace tavlo

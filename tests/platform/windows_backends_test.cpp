@@ -1,6 +1,6 @@
-// The Windows backends against the real Win32 functions: the shell folder
-// query, the file system, the ANSI code page, the file dialog record and the
-// registry helpers.
+// The Windows backends against the real Win32 functions: the program's
+// folder, the shell folder query, the file system, the ANSI code page, the file dialog record and
+// the registry helpers.
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -21,6 +21,7 @@
 #include "core/registry_access.h"
 #include "core/text_rules.h"
 #include "file_dialog_record.h"
+#include "platform/app_folder.h"
 #include "platform/cFileDialog.h"
 #include "platform/code_page.h"
 #include "platform/file_dialog_backend.h"
@@ -43,6 +44,21 @@ std::vector<std::string> NamesIn(const std::string& folder) {
         names.push_back(entry.path().filename().string());
     }
     return names;
+}
+
+// ---------------------------------------------------------------------------
+// Program folder
+
+TEST(WindowsApplicationFolderTest, IsTheFolderOfTheProgramFile) {
+    NativeFileSystem fs;
+    const std::string folder = ApplicationFolder();
+    ASSERT_GE(folder.size(), 3u);
+    // A full path: a drive letter, a colon and a backslash, and no separator
+    // at the end.
+    EXPECT_EQ(folder.substr(1, 2), ":\\") << folder;
+    EXPECT_NE(folder.back(), '\\') << folder;
+    EXPECT_NE(folder.back(), '/') << folder;
+    EXPECT_TRUE(fs.Exists(JoinPath(fs, folder, "tavlo_platform_tests.exe"))) << folder;
 }
 
 // ---------------------------------------------------------------------------
@@ -124,9 +140,9 @@ TEST_F(WindowsFileSystemTest, ExistsCountsOnlyOrdinaryFiles) {
 }
 
 TEST_F(WindowsFileSystemTest, ListByExtensionListsOrdinaryFilesOfThatExtension) {
-    for (const char* name : {"a.section", "B.SECTION", "c.Section", "hidden.section",
-                             "system.section", "notes.txt", "a.section.bak", "section",
-                             "x.sections"}) {
+    for (const char* name :
+         {"a.section", "B.SECTION", "c.Section", "hidden.section", "system.section", "notes.txt",
+          "a.section.bak", "section", "x.sections"}) {
         folder_.write(name, "<Launch.Addon/>\r\n");
     }
     SetAttributes("hidden.section", FILE_ATTRIBUTE_HIDDEN);
@@ -155,7 +171,8 @@ TEST_F(WindowsFileSystemTest, WriteAllReplacesAnExistingFile) {
 
     EXPECT_EQ(folder_.read("dll.xml"), "new\r\n\t\xE9\r\n");
     EXPECT_EQ(fs_.ReadAll(path), "new\r\n\t\xE9\r\n");
-    EXPECT_THAT(NamesIn(folder_.path()), UnorderedElementsAre("dll.xml")) << "no temporary file left";
+    EXPECT_THAT(NamesIn(folder_.path()), UnorderedElementsAre("dll.xml"))
+        << "no temporary file left";
 
     fs_.WriteAll(path, "");
     EXPECT_EQ(folder_.read("dll.xml"), "");
@@ -179,7 +196,8 @@ TEST_F(WindowsFileSystemTest, AFailedWriteLeavesTheOldFile) {
     CloseHandle(held);
 
     EXPECT_EQ(folder_.read("dll.xml"), "old\r\n");
-    EXPECT_THAT(NamesIn(folder_.path()), UnorderedElementsAre("dll.xml")) << "no temporary file left";
+    EXPECT_THAT(NamesIn(folder_.path()), UnorderedElementsAre("dll.xml"))
+        << "no temporary file left";
 }
 
 TEST_F(WindowsFileSystemTest, AWriteIntoAMissingFolderFails) {
@@ -252,8 +270,7 @@ TEST(WindowsFileDialogRecordTest, TheRecordIsTheVersion400Structure) {
     dialog.ShowSave();
 
     const DWORD version400 = OPENFILENAME_SIZE_VERSION_400A;
-    EXPECT_THAT(dialogs.structSizes,
-                ::testing::ElementsAre(version400, version400, version400));
+    EXPECT_THAT(dialogs.structSizes, ::testing::ElementsAre(version400, version400, version400));
     // 76 bytes in a 32-bit program; its pointers make it larger in a 64-bit one.
     EXPECT_EQ(version400, sizeof(void*) == 4 ? 76u : 136u);
     EXPECT_EQ(kFileDialogRecordSize, version400);
@@ -290,10 +307,10 @@ protected:
     }
 
     void Put(const char* name, DWORD type, const std::string& data) {
-        ASSERT_EQ(RegSetValueExA(scratch_, name, 0, type,
-                                 reinterpret_cast<const BYTE*>(data.data()),
-                                 static_cast<DWORD>(data.size())),
-                  ERROR_SUCCESS)
+        ASSERT_EQ(
+            RegSetValueExA(scratch_, name, 0, type, reinterpret_cast<const BYTE*>(data.data()),
+                           static_cast<DWORD>(data.size())),
+            ERROR_SUCCESS)
             << name;
     }
 

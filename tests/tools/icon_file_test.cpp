@@ -26,7 +26,8 @@ std::uint32_t Read32(const std::string& b, std::size_t at) {
 
 // Reads an icon file of one 4-bit image back into rows of palette digits and
 // '.' for pixels the mask makes transparent, checking the headers on the way.
-std::vector<std::string> DecodeIcon(const std::string& ico, std::array<std::uint32_t, 16>& palette) {
+std::vector<std::string> DecodeIcon(const std::string& ico,
+                                    std::array<std::uint32_t, 16>& palette) {
     EXPECT_EQ(Read16(ico, 0), 0u);  // reserved
     EXPECT_EQ(Read16(ico, 2), 1u);  // icon
     EXPECT_EQ(Read16(ico, 4), 1u);  // one image
@@ -112,10 +113,9 @@ TEST(IconFileTest, ThePictureReadsBackFromTheFile) {
 
 // Odd widths and widths that do not fill a 32-bit word pad every bitmap row.
 TEST(IconFileTest, RowsOfAnyWidthArePadded) {
-    const std::array<std::uint32_t, 16> palette = {0x000000, 0x112233, 0x445566, 0x778899,
-                                                   0xAABBCC, 0xDDEEFF, 0x010203, 0x040506,
-                                                   0x070809, 0x0A0B0C, 0x0D0E0F, 0x102030,
-                                                   0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0};
+    const std::array<std::uint32_t, 16> palette = {
+        0x000000, 0x112233, 0x445566, 0x778899, 0xAABBCC, 0xDDEEFF, 0x010203, 0x040506,
+        0x070809, 0x0A0B0C, 0x0D0E0F, 0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0};
     const std::array<const char*, 3> three = {"1.f", "a2.", ".Be"};
     std::array<std::uint32_t, 16> read{};
     EXPECT_EQ(DecodeIcon(MakeIconFile(three, palette), read), Upper(three));
