@@ -1,5 +1,8 @@
 #include "core/extraction.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "core/file_names.h"
 #include "core/section_library.h"
 #include "core/section_name.h"
@@ -28,6 +31,41 @@ ExtractionStop CutFault(ExtractionFault fault, std::size_t number, std::string_v
     stop.line = LineAt(source, openTag);
     return stop;
 }
+
+// The extract files of the application folder, kept up to date while a run
+// writes. A name finds an existing file in any letter case, an exact match
+// first, so an existing Sample.extract keeps its name for sample.extract.
+class ExistingNames {
+public:
+    ExistingNames() = default;
+    explicit ExistingNames(const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            Add(name);
+        }
+    }
+
+    // The name to write for fileName; from then on fileName counts as written.
+    std::string Match(const std::string& fileName) {
+        if (exact_.count(fileName) != 0) {
+            return fileName;
+        }
+        const auto it = byLowerName_.find(ToLowerAnsi(fileName));
+        if (it != byLowerName_.end()) {
+            return it->second;
+        }
+        Add(fileName);
+        return fileName;
+    }
+
+private:
+    void Add(const std::string& name) {
+        exact_.insert(name);
+        byLowerName_.emplace(ToLowerAnsi(name), name);  // the first in listing order wins
+    }
+
+    std::unordered_set<std::string> exact_;
+    std::unordered_map<std::string, std::string> byLowerName_;
+};
 
 std::string SectionPlace(const ExtractionStop& stop) {
     return "There was an error saving section number " +
@@ -96,6 +134,13 @@ SplitSource SplitSections(std::string_view source) {
 ExtractionOutcome WriteExtractFiles(FileSystem& fs, const std::string& appFolder,
                                     const SplitSource& split) {
     ExtractionOutcome outcome;
+    // The folder is listed once, not once per block: on a file system that
+    // tells letter cases apart every name without an exact match would list
+    // the whole folder again, which makes a large source quadratic.
+    ExistingNames existing;
+    if (!split.blocks.empty()) {
+        existing = ExistingNames(fs.ListByExtension(appFolder, kExtractExtension));
+    }
     for (const ExtractedBlock& block : split.blocks) {
         const std::string fileName = block.name + std::string(kExtractExtension);
         ExtractionStop stop;
@@ -106,7 +151,7 @@ ExtractionOutcome WriteExtractFiles(FileSystem& fs, const std::string& appFolder
             outcome.stop = std::move(stop);
             return outcome;
         }
-        const std::string path = AppFilePath(fs, appFolder, fileName);
+        const std::string path = JoinPath(fs, appFolder, existing.Match(fileName));
         try {
             fs.WriteAll(path, block.fileText);
         } catch (const FileError& e) {

@@ -46,6 +46,19 @@ bool ToAnsiPath(const QString& path, std::string& ansi) {
     return ToQString(ansi) == native;
 }
 
+// 0-based index of the selected filter, or -1. The dialog may give the filter
+// whole or, with its details hidden, only the description before them.
+int FilterIndexOf(const QStringList& filters, const QString& selected) {
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        const QString& filter = filters.at(i);
+        if (filter == selected ||
+            filter.left(filter.lastIndexOf(QLatin1String(" ("))).simplified() == selected) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 QStringList QtFileDialogBackend::NameFilters(const char* filterList) {
@@ -193,8 +206,10 @@ std::int32_t QtFileDialogBackend::Show(FileDialogRecord& record, bool save) {
     if (dialog.exec() != QDialog::Accepted) {
         return 0;
     }
-    const int index = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
-    return Report(record, dialog.selectedFiles(), index) ? 1 : 0;
+    return Report(record, dialog.selectedFiles(),
+                  FilterIndexOf(dialog.nameFilters(), dialog.selectedNameFilter()))
+               ? 1
+               : 0;
 }
 
 }  // namespace tavlo

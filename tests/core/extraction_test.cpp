@@ -275,6 +275,50 @@ TEST(ExtractionTest, FailedWriteStopsWithPathAndReason) {
               "/app/Two.extract: No space left on device.");
 }
 
+// A folder that answers no name lookups and counts its listings, so only the
+// writer's own record of the folder can find a file in another letter case.
+class ListOnceFileSystem : public MemoryFileSystem {
+public:
+    std::vector<std::string> ListByExtension(const std::string& folder,
+                                             std::string_view extension) override {
+        ++listings;
+        return MemoryFileSystem::ListByExtension(folder, extension);
+    }
+    std::string MatchName(const std::string&, const std::string& name) override { return name; }
+
+    int listings = 0;
+};
+
+TEST(ExtractionTest, WriterListsTheFolderOnceAndKeepsExistingNames) {
+    ListOnceFileSystem fs;
+    fs.Put("/app/Sample.extract", "old");
+    fs.Put("/app/Other.section", "kept");
+    // Both letter cases exist: the exact name wins over the first one listed.
+    fs.Put("/app/twin.extract", "old lower");
+    fs.Put("/app/TWIN.extract", "old upper");
+    const SplitSource split = SplitSections(
+        "<Launch.Addon><Name>sample</Name></Launch.Addon>"
+        "<Launch.Addon><Name>other</Name></Launch.Addon>"
+        "<Launch.Addon><Name>New</Name></Launch.Addon>"
+        "<Launch.Addon><Name>NEW</Name></Launch.Addon>"
+        "<Launch.Addon><Name>TWIN</Name></Launch.Addon>"
+        "<Launch.Addon><Name>Twin</Name></Launch.Addon>");
+    ASSERT_FALSE(split.stop);
+
+    const ExtractionOutcome outcome = WriteExtractFiles(fs, kApp, split);
+    EXPECT_FALSE(outcome.stop);
+    EXPECT_EQ(outcome.written, 6u);
+    EXPECT_EQ(fs.listings, 1);
+    EXPECT_THAT(fs.writes(),
+                ElementsAre("/app/Sample.extract", "/app/other.extract", "/app/New.extract",
+                            "/app/New.extract", "/app/TWIN.extract", "/app/twin.extract"));
+    EXPECT_EQ(fs.Get("/app/Sample.extract"),
+              "\t<Launch.Addon>\r\n<Name>sample</Name>\t</Launch.Addon>\r\n\r\n");
+    EXPECT_FALSE(fs.Has("/app/sample.extract"));
+    EXPECT_FALSE(fs.Has("/app/NEW.extract"));
+    EXPECT_EQ(fs.Get("/app/Other.section"), "kept");
+}
+
 // A name that differs from an existing file only in letter case replaces that
 // file under its own name on a real folder too.
 TEST(ExtractionTest, ExistingFileInOtherLetterCaseKeepsItsName) {

@@ -88,7 +88,8 @@ TEST(WindowsSpecialFolderTest, AFailedQueryGivesTheEmptyText) {
 // ---------------------------------------------------------------------------
 // File system
 
-// The attributes a file may carry when a test ends; TempFolder then removes it.
+// Files whose attributes a test changed get ordinary ones back at its end, so
+// that TempFolder can remove them (a read-only file cannot be deleted).
 class WindowsFileSystemTest : public ::testing::Test {
 protected:
     void SetAttributes(const std::string& name, DWORD attributes) {
@@ -416,7 +417,7 @@ TEST_F(WindowsRegistryTest, SetWritesADwordReplacingAValueOfAnotherType) {
     }
 }
 
-TEST_F(WindowsRegistryTest, OperationsOnAClosedOrMissingKeyReportAStatus) {
+TEST_F(WindowsRegistryTest, OperationsWithoutAKeyReportAStatus) {
     // What the check does when opening failed: it goes on with handle 0.
     EXPECT_NE(registry_.RegQueryDword(kNoKey, "State"), kErrorSuccess);
     EXPECT_NE(registry_.RegSetDword(kNoKey, "State", {1, 0, 0, 0}), kErrorSuccess);

@@ -41,6 +41,11 @@ void WhenShown(std::function<void(QFileDialog&)> act) {
     timer->start(10);
 }
 
+// The OK button: QFileDialog::accept, reached through QDialog's public slot.
+void Accept(QFileDialog& dialog) {
+    static_cast<QDialog&>(dialog).accept();
+}
+
 TEST(QtFileDialogNameFilters, WindowsFilterListsBecomeQtNameFilters) {
     const std::pair<std::string, QStringList> cases[] = {
         {"DLL.XML file\0dll.xml\0\0"s, {"DLL.XML file ([dD][lL][lL].[xX][mM][lL])"}},
@@ -95,7 +100,7 @@ TEST_F(QtFileDialogReport, OneFileIsItsFullPathAndItsTitle) {
 TEST_F(QtFileDialogReport, SeveralFilesAreTheFolderAndEachName) {
     MakeBuffers(64, kOfnAllowMultiSelect);
     ASSERT_TRUE(QtFileDialogBackend::Report(record_, {"/data/one.txt", "/data/two.txt"}, -1));
-    EXPECT_EQ(file_, P("/data") + "\0one.txt\0two.txt\0\0"s + std::string(64 - 24, '\0'));
+    EXPECT_EQ(file_, P("/data") + "\0one.txt\0two.txt\0\0"s + std::string(64 - 23, '\0'));
     EXPECT_EQ(record_.nFileOffset, 6u);
     EXPECT_EQ(record_.nFilterIndex, 1u);
     // One file of a multi-selection is its full path.
@@ -147,10 +152,11 @@ TEST_F(QtFileDialogShown, OpenHonoursTheRecordAndReportsTheChoice) {
         EXPECT_EQ(d.windowTitle(), "Choose one");
         EXPECT_EQ(QDir(d.directory()), QDir(ToQString(folder_.path())));
         EXPECT_EQ(d.nameFilters().size(), 2);
-        EXPECT_EQ(d.selectedNameFilter(), d.nameFilters().at(1));
+        // The descriptions are shown as the program wrote them.
+        EXPECT_EQ(d.selectedNameFilter(), "DLL.XML file");
         EXPECT_EQ(d.defaultSuffix(), "xml");
         d.selectFile(ToQString(folder_.file("dll.xml")));
-        d.accept();
+        Accept(d);
     });
 
     dialog_.ShowOpen();
@@ -170,7 +176,7 @@ TEST_F(QtFileDialogShown, SaveStartsAtTheInitialNameAndDoesNotAskBeforeReplacing
         EXPECT_TRUE(d.testOption(QFileDialog::DontConfirmOverwrite));
         EXPECT_EQ(QDir(d.directory()), QDir(ToQString(folder_.path())));
         EXPECT_THAT(d.selectedFiles(), ElementsAre(ToQString(folder_.file("mine.xcf"))));
-        d.accept();
+        Accept(d);
     });
 
     dialog_.ShowSave();
@@ -186,7 +192,7 @@ TEST_F(QtFileDialogShown, OverwritePromptAndDefaultExtensionReachTheSaveDialog) 
     WhenShown([](QFileDialog& d) {
         EXPECT_FALSE(d.testOption(QFileDialog::DontConfirmOverwrite));
         d.selectFile("typed");
-        d.accept();
+        Accept(d);
     });
 
     dialog_.ShowSave();
@@ -212,7 +218,7 @@ TEST_F(QtFileDialogShown, MultiSelectionFillsTheBufferAsWindowsDoes) {
         auto* edit = d.findChild<QLineEdit*>("fileNameEdit");
         ASSERT_NE(edit, nullptr);
         edit->setText("\"a.txt\" \"b.txt\"");
-        d.accept();
+        Accept(d);
     });
 
     dialog_.ShowOpen();
