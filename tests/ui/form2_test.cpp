@@ -238,7 +238,7 @@ TEST_F(Form2Folder, APathThroughAFileIsReported) {
     EXPECT_FALSE(Save(temp.file("Microsoft/FSX/dll.xml")));
     EXPECT_EQ(temp.read("Microsoft"), "a file, not a folder");
     ASSERT_EQ(messages.texts().size(), 2u);
-    const std::string& report = messages.texts()[1];
+    const std::string report = messages.texts()[1];
     EXPECT_TRUE(Contains(report, temp.file("Microsoft"))) << report;
     EXPECT_TRUE(Contains(report, "not saved")) << report;
 }
