@@ -6,8 +6,10 @@
 #include "platform/app_folder.h"
 #include "platform/modRegistry.h"
 #include "platform/native_file_system.h"
+#include "platform/shell.h"
 #include "platform/special_folder.h"
 #include "ui/Form1.h"
+#include "ui/qt_file_dialog_backend.h"
 #include "ui/qt_message_box.h"
 
 int main(int argc, char* argv[]) {
@@ -18,6 +20,8 @@ int main(int argc, char* argv[]) {
     tavlo::QtMessageBox messages;
     const auto registryBackend = tavlo::MakeSystemRegistryBackend();
     tavlo::modRegistry registry(*registryBackend);
+    tavlo::QtFileDialogBackend dialogs;
+    const auto shell = tavlo::MakeNativeShell();
 
     tavlo::Form1Services services;
     services.messages = &messages;
@@ -25,9 +29,12 @@ int main(int argc, char* argv[]) {
     services.appFolder = tavlo::ApplicationFolder();
     services.specialFolder = &tavlo::GetSpecialFolderPath;
     services.registry = &registry;
+    services.dialogs = &dialogs;
+    services.shell = shell.get();
 
     tavlo::Form1 form(std::move(services));
     messages.SetParent(&form);
+    dialogs.SetParent(&form);
     form.Form_Load();
     form.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form.size(),
                                          QGuiApplication::primaryScreen()->availableGeometry()));

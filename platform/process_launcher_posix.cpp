@@ -1,10 +1,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/process_launcher.h"
 
@@ -27,6 +30,34 @@ std::vector<char*> ArgumentPointers(const std::vector<std::string>& argv) {
     return pointers;
 }
 
+// The file a program name stands for: the name itself when it holds a '/',
+// else the first executable file of that name in $PATH. Looked up before
+// forking, so the child only has to call execv.
+std::optional<std::string> ProgramFile(const std::string& name) {
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    if (name.find('/') != std::string::npos) {
+        return name;
+    }
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (true) {
+        const std::size_t colon = dirs.find(':');
+        std::string dir(dirs.substr(0, colon));
+        const std::string file = (dir.empty() ? std::string(".") : dir) + "/" + name;
+        struct stat st {};
+        if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(file.c_str(), X_OK) == 0) {
+            return file;
+        }
+        if (colon == std::string_view::npos) {
+            return std::nullopt;
+        }
+        dirs.remove_prefix(colon + 1);
+    }
+}
+
 void WaitFor(pid_t pid, int* status) {
     while (::waitpid(pid, status, 0) < 0 && errno == EINTR) {
     }
@@ -41,7 +72,9 @@ void WaitFor(pid_t pid, int* status) {
 class ForkLauncher : public ProcessLauncher {
 public:
     bool Start(const std::vector<std::string>& argv, const std::string& folder) override {
-        if (argv.empty()) {
+        const std::optional<std::string> program =
+            argv.empty() ? std::nullopt : ProgramFile(argv[0]);
+        if (!program) {
             return false;
         }
         std::vector<char*> args = ArgumentPointers(argv);
@@ -80,7 +113,7 @@ public:
                     ::dup2(devNull, 0);
                     ::close(devNull);
                 }
-                ::execvp(args[0], args.data());
+                ::execv(program->c_str(), args.data());
                 ReportAndExit(report[1], errno);
             }
             ::_exit(0);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 
@@ -22,23 +23,40 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using namespace std::string_literals;
 
-// Runs act on the file dialog once it is shown modally.
+// Runs act on the file dialog once it is shown modally and its own event loop
+// runs (closing it while show() still works would leave exec() waiting). A
+// dialog that act leaves open is closed with a failure, so no test hangs.
 void WhenShown(std::function<void(QFileDialog&)> act) {
     auto* timer = new QTimer;
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog || ++*tries > 1000) {
-            timer->stop();
-            timer->deleteLater();
+        auto* dialog = QThread::currentThread()->loopLevel() > 0
+                           ? qobject_cast<QFileDialog*>(QApplication::activeModalWidget())
+                           : nullptr;
+        if (!dialog) {
+            if (++*tries > 1000) {
+                timer->stop();
+                timer->deleteLater();
+                ADD_FAILURE() << "no file dialog was shown";
+            }
+            return;
         }
-        if (dialog) {
-            act(*dialog);
-        } else if (*tries > 1000) {
-            ADD_FAILURE() << "no file dialog was shown";
-        }
+        timer->stop();
+        timer->deleteLater();
+        act(*dialog);
+        QTimer::singleShot(2000, dialog, [dialog] {
+            ADD_FAILURE() << "the dialog did not close";
+            dialog->reject();
+        });
     });
     timer->start(10);
+}
+
+// Types a name into the dialog's file name box.
+void TypeName(QFileDialog& dialog, const QString& text) {
+    auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    edit->setText(text);
 }
 
 // The OK button: QFileDialog::accept, reached through QDialog's public slot.
@@ -191,7 +209,7 @@ TEST_F(QtFileDialogShown, OverwritePromptAndDefaultExtensionReachTheSaveDialog) 
     dialog_.InitDir(folder_.path());
     WhenShown([](QFileDialog& d) {
         EXPECT_FALSE(d.testOption(QFileDialog::DontConfirmOverwrite));
-        d.selectFile("typed");
+        TypeName(d, "typed");
         Accept(d);
     });
 
@@ -215,9 +233,7 @@ TEST_F(QtFileDialogShown, MultiSelectionFillsTheBufferAsWindowsDoes) {
     dialog_.InitDir(folder_.path());
     WhenShown([](QFileDialog& d) {
         EXPECT_EQ(d.fileMode(), QFileDialog::ExistingFiles);
-        auto* edit = d.findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(edit, nullptr);
-        edit->setText("\"a.txt\" \"b.txt\"");
+        TypeName(d, "\"a.txt\" \"b.txt\"");
         Accept(d);
     });
 
