@@ -12,6 +12,10 @@
 #include "ui/qt_file_dialog_backend.h"
 #include "ui/qt_message_box.h"
 
+#ifdef _WIN32
+#include "platform/file_dialog_backend_windows.h"
+#endif
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavlo"));
@@ -20,7 +24,12 @@ int main(int argc, char* argv[]) {
     tavlo::QtMessageBox messages;
     const auto registryBackend = tavlo::MakeSystemRegistryBackend();
     tavlo::modRegistry registry(*registryBackend);
+    // The Windows common dialogs where there are some, Qt's elsewhere.
+#ifdef _WIN32
+    tavlo::WindowsFileDialogBackend dialogs;
+#else
     tavlo::QtFileDialogBackend dialogs;
+#endif
     const auto shell = tavlo::MakeNativeShell();
 
     tavlo::Form1Services services;
@@ -34,7 +43,9 @@ int main(int argc, char* argv[]) {
 
     tavlo::Form1 form(std::move(services));
     messages.SetParent(&form);
+#ifndef _WIN32
     dialogs.SetParent(&form);
+#endif
     form.Form_Load();
     form.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form.size(),
                                          QGuiApplication::primaryScreen()->availableGeometry()));

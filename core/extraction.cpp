@@ -1,6 +1,5 @@
 #include "core/extraction.h"
 
-#include <unordered_map>
 #include <unordered_set>
 
 #include "core/file_names.h"
@@ -40,31 +39,43 @@ public:
     ExistingNames() = default;
     explicit ExistingNames(const std::vector<std::string>& names) {
         for (const std::string& name : names) {
-            Add(name);
+            const auto [first, added] = names_.insert(name);
+            if (!added) {
+                sameButCase_.insert(*first);
+                sameButCase_.insert(name);
+            }
         }
     }
 
     // The name to write for fileName; from then on fileName counts as written.
     std::string Match(const std::string& fileName) {
-        if (exact_.count(fileName) != 0) {
+        const auto [first, added] = names_.insert(fileName);
+        if (added || *first == fileName || sameButCase_.count(fileName) != 0) {
             return fileName;
         }
-        const auto it = byLowerName_.find(ToLowerAnsi(fileName));
-        if (it != byLowerName_.end()) {
-            return it->second;
-        }
-        Add(fileName);
-        return fileName;
+        return *first;
     }
 
 private:
-    void Add(const std::string& name) {
-        exact_.insert(name);
-        byLowerName_.emplace(ToLowerAnsi(name), name);  // the first in listing order wins
-    }
+    struct NoCaseHash {
+        std::size_t operator()(std::string_view name) const {
+            std::size_t hash = 14695981039346656037u;  // FNV-1a
+            for (const char c : name) {
+                hash = (hash ^ static_cast<unsigned char>(ToLowerAnsi(c))) * 1099511628211u;
+            }
+            return hash;
+        }
+    };
+    struct NoCaseEqual {
+        bool operator()(std::string_view a, std::string_view b) const {
+            return EqualsNoCase(a, b);
+        }
+    };
 
-    std::unordered_set<std::string> exact_;
-    std::unordered_map<std::string, std::string> byLowerName_;
+    // The first name of each spelling that differs only in letter case.
+    std::unordered_set<std::string, NoCaseHash, NoCaseEqual> names_;
+    // Listed names that another listed name equals in any letter case.
+    std::unordered_set<std::string> sameButCase_;
 };
 
 std::string SectionPlace(const ExtractionStop& stop) {
@@ -123,8 +134,7 @@ SplitSource SplitSections(std::string_view source) {
             split.stop = CutFault(ExtractionFault::NoNameTags, number, source, open);
             break;
         }
-        split.blocks.push_back(
-            ExtractedBlock{number, std::string(body), std::move(*name), ExtractFileText(body)});
+        split.blocks.push_back(ExtractedBlock{number, std::string(body), std::move(*name)});
         // No opening tag can begin inside the closing tag.
         from = close + 1;
     }
@@ -153,7 +163,7 @@ ExtractionOutcome WriteExtractFiles(FileSystem& fs, const std::string& appFolder
         }
         const std::string path = JoinPath(fs, appFolder, existing.Match(fileName));
         try {
-            fs.WriteAll(path, block.fileText);
+            fs.WriteAll(path, ExtractFileText(block.body));
         } catch (const FileError& e) {
             stop.fault = ExtractionFault::WriteFailed;
             stop.path = e.path();

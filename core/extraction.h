@@ -18,11 +18,12 @@ namespace tavlo {
 inline constexpr std::string_view kAddonOpenTag = "<Launch.Addon>";
 inline constexpr std::string_view kAddonCloseTag = "</Launch.Addon>";
 
+// A block's extract file holds ExtractFileText(body); it is built only when
+// the file is written, so a split of a large source holds each body once.
 struct ExtractedBlock {
     std::size_t number = 0;  // place in the source, from 1
     std::string body;        // after the opening tag up to the closing tag's indentation
     std::string name;
-    std::string fileText;  // the bytes of name + ".extract"
 };
 
 enum class ExtractionFault {

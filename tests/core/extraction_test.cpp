@@ -41,7 +41,7 @@ TEST(ExtractionTest, WorkedExampleByteForByte) {
     EXPECT_EQ(split.blocks[0].number, 1u);
     EXPECT_EQ(split.blocks[0].name, "Sample");
     EXPECT_EQ(split.blocks[0].body, "\r\n\t\t<Name>Sample</Name>\r\n");
-    EXPECT_EQ(split.blocks[0].fileText, Fixture("extraction_sample.extract"));
+    EXPECT_EQ(ExtractFileText(split.blocks[0].body), Fixture("extraction_sample.extract"));
 
     MemoryFileSystem fs;
     const ExtractionOutcome outcome = ExtractFrom(fs, Fixture("extraction_sample_dll.xml"));
