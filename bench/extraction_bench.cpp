@@ -135,7 +135,8 @@ struct FileToWrite {
 std::vector<FileToWrite> FilesOf(const std::string& source) {
     std::vector<FileToWrite> files;
     for (const tavlo::ExtractedBlock& block : tavlo::SplitSections(source).blocks) {
-        files.push_back({block.name + std::string(tavlo::kExtractExtension), block.fileText});
+        files.push_back({block.name + std::string(tavlo::kExtractExtension),
+                         tavlo::ExtractFileText(block.body)});
     }
     return files;
 }

@@ -67,9 +67,7 @@ private:
         }
     };
     struct NoCaseEqual {
-        bool operator()(std::string_view a, std::string_view b) const {
-            return EqualsNoCase(a, b);
-        }
+        bool operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
     };
 
     // The first name of each spelling that differs only in letter case.

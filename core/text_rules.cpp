@@ -46,9 +46,9 @@ std::string ToLowerAnsi(std::string_view text) {
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return ToLowerAnsi(x) == ToLowerAnsi(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return ToLowerAnsi(x) == ToLowerAnsi(y);
+           });
 }
 
 std::size_t Find(std::string_view text, std::string_view needle, std::size_t from) {
@@ -62,10 +62,9 @@ std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size
     if (from > text.size() || needle.size() > text.size() - from) {
         return std::string::npos;
     }
-    const auto it = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
-                                needle.begin(), needle.end(), [](char x, char y) {
-                                    return ToLowerAnsi(x) == ToLowerAnsi(y);
-                                });
+    const auto it =
+        std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), needle.begin(),
+                    needle.end(), [](char x, char y) { return ToLowerAnsi(x) == ToLowerAnsi(y); });
     return it == text.end() && !needle.empty() ? std::string::npos
                                                : static_cast<std::size_t>(it - text.begin());
 }
@@ -112,7 +111,9 @@ std::string ReplaceNoCase(std::string_view text, std::string_view what, std::str
     });
 }
 
-std::string NumberToText(std::int64_t number) { return std::to_string(number); }
+std::string NumberToText(std::int64_t number) {
+    return std::to_string(number);
+}
 
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;

@@ -16,9 +16,13 @@ namespace tavlo {
 namespace {
 
 // Program paths are ANSI text; the file system's names are UTF-8.
-std::string Native(const std::string& path) { return AnsiToUtf8(path); }
+std::string Native(const std::string& path) {
+    return AnsiToUtf8(path);
+}
 
-std::string SystemReason(int error) { return std::strerror(error); }
+std::string SystemReason(int error) {
+    return std::strerror(error);
+}
 
 [[noreturn]] void Fail(const std::string& action, const std::string& path, int error) {
     throw FileError(action, path, SystemReason(error));
@@ -51,7 +55,8 @@ bool EndsWithNoCase(std::string_view name, std::string_view ext) {
 template <typename Fn>
 void ForEachEntry(const std::string& folder, Fn fn) {
     const std::string nativeFolder = Native(folder);
-    std::unique_ptr<DIR, DirCloser> dir(::opendir(nativeFolder.empty() ? "." : nativeFolder.c_str()));
+    std::unique_ptr<DIR, DirCloser> dir(
+        ::opendir(nativeFolder.empty() ? "." : nativeFolder.c_str()));
     if (!dir) {
         return;
     }
@@ -68,7 +73,9 @@ void ForEachEntry(const std::string& folder, Fn fn) {
 
 }  // namespace
 
-char NativeFileSystem::Separator() const { return '/'; }
+char NativeFileSystem::Separator() const {
+    return '/';
+}
 
 std::string NativeFileSystem::ReadAll(const std::string& path) {
     const int fd = ::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC);
@@ -98,7 +105,9 @@ std::string NativeFileSystem::ReadAll(const std::string& path) {
     return bytes;
 }
 
-bool NativeFileSystem::Exists(const std::string& path) { return IsRegularFile(Native(path)); }
+bool NativeFileSystem::Exists(const std::string& path) {
+    return IsRegularFile(Native(path));
+}
 
 std::vector<std::string> NativeFileSystem::ListByExtension(const std::string& folder,
                                                            std::string_view extension) {

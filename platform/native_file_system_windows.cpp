@@ -44,7 +44,9 @@ bool EndsWithNoCase(std::string_view name, std::string_view ext) {
 
 }  // namespace
 
-char NativeFileSystem::Separator() const { return '\\'; }
+char NativeFileSystem::Separator() const {
+    return '\\';
+}
 
 std::string NativeFileSystem::ReadAll(const std::string& path) {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -127,7 +129,8 @@ void NativeFileSystem::WriteAll(const std::string& path, std::string_view bytes)
         HandleCloser closer{h};
         std::size_t written = 0;
         while (written < bytes.size()) {
-            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1 << 20));
+            const DWORD chunk =
+                static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1 << 20));
             DWORD n = 0;
             if (!WriteFile(h, bytes.data() + written, chunk, &n, nullptr)) {
                 Fail("cannot write", path, GetLastError());

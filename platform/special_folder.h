@@ -11,8 +11,8 @@
 
 namespace tavlo {
 
-inline constexpr std::int32_t kCsidlAppData = 0x1A;       // CSIDL_APPDATA
-inline constexpr std::int32_t kShgfpTypeCurrent = 0;      // SHGFP_TYPE_CURRENT
+inline constexpr std::int32_t kCsidlAppData = 0x1A;   // CSIDL_APPDATA
+inline constexpr std::int32_t kShgfpTypeCurrent = 0;  // SHGFP_TYPE_CURRENT
 
 // The folder's path as ANSI text, or the empty text when the query fails.
 std::string GetSpecialFolderPath(std::int32_t folderId, std::int32_t flags);

@@ -17,6 +17,7 @@ inline constexpr std::array<std::uint32_t, 16> kAeroplanePalette = {
     0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
     0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
+// clang-format off
 inline constexpr std::array<const char*, kAeroplaneIconSize> kAeroplaneIcon = {
     "................................",
     "...............99...............",
@@ -51,5 +52,6 @@ inline constexpr std::array<const char*, kAeroplaneIconSize> kAeroplaneIcon = {
     "................................",
     "................................",
 };
+// clang-format on
 
 }  // namespace tavlo

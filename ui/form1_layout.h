@@ -11,7 +11,9 @@ namespace tavlo {
 
 inline constexpr int kTwipsPerPixel = 15;
 
-constexpr int TwipsToPixels(int twips) { return twips / kTwipsPerPixel; }
+constexpr int TwipsToPixels(int twips) {
+    return twips / kTwipsPerPixel;
+}
 
 inline QRect TwipsRect(int left, int top, int width, int height) {
     return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
@@ -30,6 +32,7 @@ inline constexpr int kForm1Width = 9480;
 inline constexpr int kForm1Height = 8430;
 
 // Command6 and Command7 are placed inside Frame1.
+// clang-format off
 inline constexpr std::array<ControlPlace, 24> kForm1Places = {{
     {"Command8", 75, 105, 855, 330},      {"Label1", 960, 120, 8415, 315},
     {"Text1", 90, 585, 9285, 2010},       {"Image1", 1635, 2640, 480, 480},
@@ -44,11 +47,12 @@ inline constexpr std::array<ControlPlace, 24> kForm1Places = {{
     {"Command13", 7785, 7410, 1605, 345}, {"Command11", 7785, 7755, 1605, 345},
     {"Label2", 90, 8100, 3540, 210},      {"Label3", 4065, 8100, 3540, 210},
 }};
+// clang-format on
 
 // The order the Tab key walks through the controls that take focus.
 inline constexpr std::array<std::string_view, 18> kForm1TabOrder = {
-    "Command1", "List1",    "Text1",     "Command2", "List2",     "Command3",
-    "Command4", "Command5", "Command6",  "Command7", "Command8",  "Command14",
+    "Command1", "List1",     "Text1",    "Command2",  "List2",     "Command3",
+    "Command4", "Command5",  "Command6", "Command7",  "Command8",  "Command14",
     "Command9", "Command10", "Check1",   "Command11", "Command12", "Command13"};
 
 }  // namespace tavlo

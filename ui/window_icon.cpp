@@ -27,6 +27,8 @@ QImage WindowIconImage() {
     return image;
 }
 
-QIcon WindowIcon() { return QIcon(QPixmap::fromImage(WindowIconImage())); }
+QIcon WindowIcon() {
+    return QIcon(QPixmap::fromImage(WindowIconImage()));
+}
 
 }  // namespace tavlo
