@@ -16,21 +16,9 @@
 namespace tavlo::test {
 namespace {
 
-std::string Section(const std::string& name) {
-    return "\t<Launch.Addon>\r\n\t\t<Name>" + name + "</Name>\r\n\t</Launch.Addon>\r\n";
-}
-
 // What Text1 shows for a section: the text box holds bare LF line ends.
 std::string Shown(const std::string& name) {
     return "\t<Launch.Addon>\n\t\t<Name>" + name + "</Name>\n\t</Launch.Addon>\n";
-}
-
-std::vector<std::string> Items(const ListBox& list) {
-    std::vector<std::string> items;
-    for (int i = 0; i < list.ListCount(); ++i) {
-        items.push_back(list.List(i));
-    }
-    return items;
 }
 
 using Names = std::vector<std::string>;
@@ -54,17 +42,6 @@ protected:
     std::string Text1() const { return form->Text1->toPlainText().toStdString(); }
     bool BuildListActive() const { return !form->Image2->isHidden() && form->Image1->isHidden(); }
     bool LibraryListActive() const { return !form->Image1->isHidden() && form->Image2->isHidden(); }
-    // Moves the library entries named, one by one, with ">".
-    void MoveRight(const Names& names) {
-        for (const std::string& name : names) {
-            const Names items = Items(*form->List1);
-            const auto it = std::find(items.begin(), items.end(), name);
-            ASSERT_NE(it, items.end()) << name;
-            form->List1->SetListIndex(static_cast<int>(it - items.begin()));
-            form->Command3->click();
-        }
-    }
-
     MemoryFileSystem memory;
     Form1Harness h;
     Form1* form = nullptr;
@@ -94,7 +71,7 @@ TEST_F(Arrangement, RightWithoutALibrarySelectionDoesNothing) {
 }
 
 TEST_F(Arrangement, MovingTheOnlyLibraryEntryLeavesTheBuildListActive) {
-    MoveRight({"A", "B"});
+    MoveRight(*form, {"A", "B"});
     ASSERT_EQ(Items(*form->List1), Names{"C"});
     form->Command3->click();  // C is selected as the first entry
 
@@ -119,7 +96,7 @@ TEST_F(Arrangement, RightSelectsTheFirstBuildEntryOfTheMovedName) {
 }
 
 TEST_F(Arrangement, LeftReturnsTheEntryToTheEndAndSelectsTheFirstBuildEntry) {
-    MoveRight({"A", "B"});
+    MoveRight(*form, {"A", "B"});
     form->List2->SetListIndex(0);  // A
     form->Command4->click();
 
@@ -133,7 +110,7 @@ TEST_F(Arrangement, LeftReturnsTheEntryToTheEndAndSelectsTheFirstBuildEntry) {
 }
 
 TEST_F(Arrangement, LeftOnTheOnlyBuildEntryKeepsTextAndMarker) {
-    MoveRight({"A"});
+    MoveRight(*form, {"A"});
     form->List1->SetListIndex(1);  // C, the library list is active again
     ASSERT_EQ(Text1(), Shown("C"));
     ASSERT_EQ(form->List2->ListIndex(), 0);
@@ -152,7 +129,7 @@ TEST_F(Arrangement, LeftOnTheOnlyBuildEntryKeepsTextAndMarker) {
 }
 
 TEST_F(Arrangement, LeftIntoAnEmptyLibraryListSelectsNothingThere) {
-    MoveRight({"A", "B", "C"});
+    MoveRight(*form, {"A", "B", "C"});
     ASSERT_EQ(form->List1->ListCount(), 0);
     form->List2->SetListIndex(1);  // B
     form->Command4->click();
@@ -196,7 +173,7 @@ TEST_F(Arrangement, DoubleClicksMoveEntriesBothWays) {
 }
 
 TEST_F(Arrangement, UpThenDownRestoresTheOrderAndTheSelection) {
-    MoveRight({"A", "B", "C"});
+    MoveRight(*form, {"A", "B", "C"});
     form->List2->SetListIndex(1);  // B
     form->Command6->click();
     EXPECT_EQ(Items(*form->List2), (Names{"B", "A", "C"}));
@@ -229,7 +206,7 @@ class MoveCommands : public Arrangement, public ::testing::WithParamInterface<Mo
 
 TEST_P(MoveCommands, MoveOnlyWhereTheyMay) {
     const MoveCase& c = GetParam();
-    MoveRight({"A", "B", "C"});
+    MoveRight(*form, {"A", "B", "C"});
     form->List2->SetListIndex(c.selected);
     if (c.libraryActive) {
         form->List1->AddItem("D");

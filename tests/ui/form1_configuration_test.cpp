@@ -20,14 +20,6 @@ using namespace std::string_literals;
 
 const std::string kFilterList = "DLL.XML Configuration File (*.xcf)\0*.xcf\0\0"s;
 
-Names Items(const ListBox& list) {
-    Names items;
-    for (int i = 0; i < list.ListCount(); ++i) {
-        items.push_back(list.List(i));
-    }
-    return items;
-}
-
 // A window over the sections "Traffic Tool" and "Weather", in memory.
 class Form1Configuration : public ::testing::Test {
 protected:
@@ -44,17 +36,6 @@ protected:
     }
     void TearDown() override { EXPECT_EQ(dialogs.unusedAnswers(), 0u); }
 
-    // Moves the library entries named, one by one, with ">".
-    void MoveRight(const Names& names) {
-        for (const std::string& name : names) {
-            const Names items = Items(*form->List1);
-            const auto it = std::find(items.begin(), items.end(), name);
-            ASSERT_NE(it, items.end()) << name;
-            form->List1->SetListIndex(static_cast<int>(it - items.begin()));
-            form->Command3->click();
-        }
-    }
-
     MemoryFileSystem memory;
     ScriptedFileDialogs dialogs;
     Form1Harness h;
@@ -62,7 +43,7 @@ protected:
 };
 
 TEST_F(Form1Configuration, SaveWritesTheBuildListToTheChosenXcfFile) {
-    MoveRight({"Weather", "Traffic Tool"});
+    MoveRight(*form, {"Weather", "Traffic Tool"});
     ASSERT_TRUE(form->Command5->isEnabled());
     dialogs.Choose("/cfg/mine");
 
@@ -83,7 +64,7 @@ TEST_F(Form1Configuration, SaveWritesTheBuildListToTheChosenXcfFile) {
 }
 
 TEST_F(Form1Configuration, SaveKeepsAnXcfEndingInAnyCaseAndReplacesWithoutAsking) {
-    MoveRight({"Traffic Tool", "Weather"});
+    MoveRight(*form, {"Traffic Tool", "Weather"});
     memory.Put("/cfg/Mine.XCF", "Old\r\n");
     dialogs.Choose("/cfg/Mine.XCF");
 
@@ -95,7 +76,7 @@ TEST_F(Form1Configuration, SaveKeepsAnXcfEndingInAnyCaseAndReplacesWithoutAsking
 }
 
 TEST_F(Form1Configuration, CancellingSaveWritesNothing) {
-    MoveRight({"Weather"});
+    MoveRight(*form, {"Weather"});
     const std::size_t writes = memory.writes().size();
     dialogs.Cancel();
 
@@ -106,7 +87,7 @@ TEST_F(Form1Configuration, CancellingSaveWritesNothing) {
 }
 
 TEST_F(Form1Configuration, AFailedSaveSaysWhereAndWhy) {
-    MoveRight({"Weather"});
+    MoveRight(*form, {"Weather"});
     memory.FailWriteOf("/cfg/mine.xcf");
     dialogs.Choose("/cfg/mine.xcf");
 
@@ -120,7 +101,7 @@ TEST_F(Form1Configuration, AFailedSaveSaysWhereAndWhy) {
 }
 
 TEST_F(Form1Configuration, LoadReplacesTheBuildListWithTheNamesThatHaveSectionFiles) {
-    MoveRight({"Weather"});
+    MoveRight(*form, {"Weather"});
     const Names library = Items(*form->List1);
     memory.Put("/cfg/set.xcf", Fixture("configuration_lines.xcf"));
     dialogs.Choose("/cfg/set.xcf");
@@ -151,7 +132,7 @@ TEST_F(Form1Configuration, LoadRightAfterStartLeavesTheEnableRulesAlone) {
 }
 
 TEST_F(Form1Configuration, LoadOfNamesWithoutSectionFilesEmptiesTheList) {
-    MoveRight({"Weather"});
+    MoveRight(*form, {"Weather"});
     ASSERT_TRUE(form->Command5->isEnabled());
     memory.Put("/cfg/gone.xcf", "Gone\r\n\tWeather\r\n");
     dialogs.Choose("/cfg/gone.xcf");
@@ -163,7 +144,7 @@ TEST_F(Form1Configuration, LoadOfNamesWithoutSectionFilesEmptiesTheList) {
 }
 
 TEST_F(Form1Configuration, CancelledOrFailedLoadLeavesTheBuildList) {
-    MoveRight({"Weather", "Traffic Tool"});
+    MoveRight(*form, {"Weather", "Traffic Tool"});
     dialogs.Cancel();
     form->Command9->click();
     EXPECT_THAT(h.messages.texts(), IsEmpty());
@@ -178,7 +159,7 @@ TEST_F(Form1Configuration, CancelledOrFailedLoadLeavesTheBuildList) {
 }
 
 TEST_F(Form1Configuration, ASavedConfigurationLoadsBackTheSameList) {
-    MoveRight({"Weather", "Traffic Tool"});
+    MoveRight(*form, {"Weather", "Traffic Tool"});
     form->List2->AddItem("Weather");  // a duplicate, as a loaded list may hold
     const Names saved = Items(*form->List2);
     ASSERT_EQ(saved, (Names{"Weather", "Traffic Tool", "Weather"}));

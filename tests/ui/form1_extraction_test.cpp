@@ -48,14 +48,6 @@ std::string ExtractFile(const std::string& name) {
     return "\t<Launch.Addon>\r\n\r\n\t\t<Name>" + name + "</Name>\r\n\t</Launch.Addon>\r\n\r\n";
 }
 
-std::vector<std::string> Items(const ListBox& list) {
-    std::vector<std::string> items;
-    for (int i = 0; i < list.ListCount(); ++i) {
-        items.push_back(list.List(i));
-    }
-    return items;
-}
-
 // A window in section mode with one section selected and one name in the
 // build list. The backup is present only when the test asks for it.
 class ExtractionWindow {

@@ -5,13 +5,19 @@
 // folder are fresh temporary folders, and dll.xml lives at
 // appData/Microsoft/FSX/dll.xml.
 
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/native_file_system.h"
 #include "tests/support/scripted_message_box.h"
 #include "tests/support/temp_folder.h"
 #include "ui/Form1.h"
+#include "ui/list_box.h"
 
 namespace tavlo::test {
 
@@ -58,5 +64,30 @@ public:
     ScriptedMessageBox messages;
     std::unique_ptr<Form1> form;
 };
+
+// The entries of a list, top to bottom.
+inline std::vector<std::string> Items(const ListBox& list) {
+    std::vector<std::string> items;
+    for (int i = 0; i < list.ListCount(); ++i) {
+        items.push_back(list.List(i));
+    }
+    return items;
+}
+
+// A section file's text for a block named name.
+inline std::string Section(const std::string& name) {
+    return "\t<Launch.Addon>\r\n\t\t<Name>" + name + "</Name>\r\n\t</Launch.Addon>\r\n";
+}
+
+// Moves the library entries named, one by one, with ">".
+inline void MoveRight(Form1& form, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        const std::vector<std::string> items = Items(*form.List1);
+        const auto it = std::find(items.begin(), items.end(), name);
+        ASSERT_NE(it, items.end()) << name;
+        form.List1->SetListIndex(static_cast<int>(it - items.begin()));
+        form.Command3->click();
+    }
+}
 
 }  // namespace tavlo::test

@@ -23,14 +23,6 @@ constexpr const char* kAlphaFile =
 constexpr const char* kAlphaExtract =
     "\t<Launch.Addon>\r\n\r\n\t\t<Name>ALPHA</Name>\r\n\t</Launch.Addon>\r\n\r\n";
 
-std::vector<std::string> Items(const ListBox& list) {
-    std::vector<std::string> items;
-    for (int i = 0; i < list.ListCount(); ++i) {
-        items.push_back(list.List(i));
-    }
-    return items;
-}
-
 const SectionEntry* Entry(const Form1& form, const std::string& name) {
     const SectionTable& table = form.sectionTable();
     for (int i = 0; i < table.count; ++i) {

@@ -42,18 +42,6 @@ constexpr const char* kAlphaText =
     "\t\t<Path>a.dll</Path>\r\n"
     "\t</Launch.Addon>\r\n";
 
-std::vector<std::string> Items(const ListBox& list) {
-    std::vector<std::string> items;
-    for (int i = 0; i < list.ListCount(); ++i) {
-        items.push_back(list.List(i));
-    }
-    return items;
-}
-
-std::string Section(const std::string& name) {
-    return "\t<Launch.Addon>\r\n\t\t<Name>" + name + "</Name>\r\n\t</Launch.Addon>\r\n";
-}
-
 class Form1Start : public ::testing::Test {
 protected:
     Form1Harness h;

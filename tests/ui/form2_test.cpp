@@ -243,10 +243,6 @@ TEST_F(Form2Folder, APathThroughAFileIsReported) {
     EXPECT_TRUE(Contains(report, "not saved")) << report;
 }
 
-std::string Section(const std::string& name) {
-    return "\t<Launch.Addon>\r\n\t\t<Name>" + name + "</Name>\r\n\t</Launch.Addon>\r\n";
-}
-
 // "Preview/Save" of the main window, with sections A and B.
 class PreviewSave : public ::testing::Test {
 protected:
