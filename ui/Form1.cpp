@@ -15,6 +15,7 @@
 #include "ui/form1_layout.h"
 #include "ui/list_box.h"
 #include "ui/marker_picture.h"
+#include "ui/section_text_box.h"
 #include "ui/window_icon.h"
 
 namespace tavlo {
@@ -109,12 +110,7 @@ void Form1::createControls() {
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     Text1 = Named(new QPlainTextEdit(this), "Text1", QStringLiteral("Section text"));
-    Text1->setFont(SectionTextFont());
-    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setTabChangesFocus(false);
-    Text1->setTabStopDistance(8 * Text1->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    SetUpSectionTextBox(*Text1);
 
     const QPixmap marker = QPixmap::fromImage(MarkerPicture());
     for (QLabel** image : {&Image1, &Image2}) {

@@ -10,6 +10,7 @@
 #include "ui/ansi_text.h"
 #include "ui/fonts.h"
 #include "ui/form1_layout.h"
+#include "ui/section_text_box.h"
 
 namespace tavlo {
 namespace {
@@ -53,12 +54,7 @@ Form2::Form2(MessageBox& messages, FileSystem& files, std::string dllXmlPath,
     setFixedSize(TwipsToPixels(kForm2Width), TwipsToPixels(kForm2Height));
 
     Text1 = Placed(new QPlainTextEdit(this), kText1Place, QStringLiteral("Preview text"));
-    Text1->setFont(SectionTextFont());
-    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setTabChangesFocus(false);
-    Text1->setTabStopDistance(8 * Text1->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    SetUpSectionTextBox(*Text1);
     Text1->setPlainText(ToTextBox(text));
 
     Command1 = Placed(new QPushButton(QStringLiteral("Save"), this), kCommand1Place,
