@@ -4,17 +4,19 @@
 // BM_ExtractSections sends the files to a sink in memory, so only the
 // splitting and the building of the file texts are measured. BM_ExtractToFolder
 // writes them into a fresh folder through the program's file system (a
-// temporary file, fsync and rename per file); beside it, the same files are
-// written with fwrite alone (BM_FwriteFiles), with a temporary file and rename
-// (BM_FwriteRenameFiles) and with fflush, fsync and rename as well
-// (BM_FwriteFsyncRenameFiles), so the run shows what each step of a safe write
+// temporary file, fsync and rename per file) and, file by file beside it, the
+// same bytes with fwrite, fflush, fsync and rename. BM_FwriteFiles and
+// BM_FwriteRenameFiles write the same files with fwrite alone and with a
+// temporary file and rename, so the run shows what each step of a safe write
 // costs. BM_ExtractionPeakMemory runs the extraction in a child process and
 // reports its peak memory beside a child that only reads the source.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,24 +102,10 @@ void BM_ExtractSections(benchmark::State& state) {
 }
 BENCHMARK(BM_ExtractSections)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-void BM_ExtractToFolder(benchmark::State& state) {
-    const std::int64_t blocks = state.range(0);
-    const std::string source = MakeSource(blocks);
-    tavlo::bench::ScratchFolder scratch;
-    tavlo::NativeFileSystem fs;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const std::string folder = scratch.Next();
-        state.ResumeTiming();
-        const tavlo::ExtractionOutcome outcome =
-            tavlo::WriteExtractFiles(fs, folder, tavlo::SplitSections(source));
-        if (outcome.stop || outcome.written != static_cast<std::size_t>(blocks)) {
-            state.SkipWithError("the extraction did not write every block");
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * blocks);
-    state.counters["time_per_block"] = TimePerBlock(blocks);
+// Writes out whatever the benchmarks before left unwritten (the removal of
+// their files, say), so it does not slow the next one down.
+void SettleDisk() {
+    ::sync();
 }
 
 enum class WriteSteps {
@@ -126,22 +114,7 @@ enum class WriteSteps {
     TempFsyncRename,  // fflush and fsync before the close as well
 };
 
-struct FileToWrite {
-    std::string name;
-    std::string bytes;
-};
-
-// The files an extraction of the source writes, in the same order.
-std::vector<FileToWrite> FilesOf(const std::string& source) {
-    std::vector<FileToWrite> files;
-    for (const tavlo::ExtractedBlock& block : tavlo::SplitSections(source).blocks) {
-        files.push_back({block.name + std::string(tavlo::kExtractExtension),
-                         tavlo::ExtractFileText(block.body)});
-    }
-    return files;
-}
-
-bool WriteWithStdio(const std::string& path, const std::string& bytes, WriteSteps steps) {
+bool WriteWithStdio(const std::string& path, std::string_view bytes, WriteSteps steps) {
     const std::string target = steps == WriteSteps::Plain ? path : path + ".tmp";
     std::FILE* file = std::fopen(target.c_str(), "wb");
     if (file == nullptr) {
@@ -158,56 +131,120 @@ bool WriteWithStdio(const std::string& path, const std::string& bytes, WriteStep
     return ok;
 }
 
+// The program's file system, which writes every file a second time with
+// fwrite, fflush, fsync and rename into a folder of its own, right beside the
+// program's own write (before it for every other file), and keeps the time
+// of those writes. The cost of a synced write on a disk drifts by several
+// times within minutes; measured file by file at the same moments, the
+// program and the baseline meet the same disk.
+class PairedFileSystem : public tavlo::NativeFileSystem {
+public:
+    explicit PairedFileSystem(std::string baselineFolder)
+        : baselineFolder_(std::move(baselineFolder)) {}
+
+    void WriteAll(const std::string& path, std::string_view bytes) override {
+        const std::string baselinePath = baselineFolder_ + path.substr(path.rfind('/'));
+        if (files_++ % 2 == 0) {
+            tavlo::NativeFileSystem::WriteAll(path, bytes);
+            WriteBaseline(baselinePath, bytes);
+        } else {
+            WriteBaseline(baselinePath, bytes);
+            tavlo::NativeFileSystem::WriteAll(path, bytes);
+        }
+    }
+
+    bool failed() const { return failed_; }
+    double baselineSeconds() const { return baselineSeconds_; }
+
+private:
+    void WriteBaseline(const std::string& path, std::string_view bytes) {
+        const auto start = std::chrono::steady_clock::now();
+        failed_ = !WriteWithStdio(path, bytes, WriteSteps::TempFsyncRename) || failed_;
+        baselineSeconds_ +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    std::string baselineFolder_;
+    std::size_t files_ = 0;
+    bool failed_ = false;
+    double baselineSeconds_ = 0;
+};
+
+// The extraction of a source into a fresh folder through the program's file
+// system, beside the baseline writing the same files. The benchmark's time is
+// the extraction's alone (the run less the baseline's writes); the counters
+// give the time per block of each.
+void BM_ExtractToFolder(benchmark::State& state) {
+    const std::int64_t blocks = state.range(0);
+    const std::string source = MakeSource(blocks);
+    tavlo::bench::ScratchFolder scratch;
+    SettleDisk();
+    double extraction = 0;
+    double baseline = 0;
+    for (auto _ : state) {
+        const std::string folder = scratch.Next();
+        PairedFileSystem fs(scratch.Next());
+        const auto start = std::chrono::steady_clock::now();
+        const tavlo::ExtractionOutcome outcome =
+            tavlo::WriteExtractFiles(fs, folder, tavlo::SplitSections(source));
+        const double run =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (outcome.stop || outcome.written != static_cast<std::size_t>(blocks) || fs.failed()) {
+            state.SkipWithError("a file of the extraction or of the baseline was not written");
+            return;
+        }
+        state.SetIterationTime(run - fs.baselineSeconds());
+        extraction += run - fs.baselineSeconds();
+        baseline += fs.baselineSeconds();
+    }
+    const double files = static_cast<double>(state.iterations()) * static_cast<double>(blocks);
+    state.counters["extraction_per_block"] = extraction / files;
+    state.counters["fsync_baseline_per_block"] = baseline / files;
+}
+// One pass over 100,000 synced files takes minutes, so that case runs once.
+BENCHMARK(BM_ExtractToFolder)->Arg(10)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractToFolder)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same files with fwrite alone, and with a temporary file and rename, on
+// their own: neither waits for the disk, so they drift little.
 void WriteFilesBaseline(benchmark::State& state, WriteSteps steps) {
     const std::int64_t blocks = state.range(0);
-    const std::vector<FileToWrite> files = FilesOf(MakeSource(blocks));
-    if (files.size() != static_cast<std::size_t>(blocks)) {
-        state.SkipWithError("the source did not split into every block");
-        return;
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const tavlo::ExtractedBlock& block : tavlo::SplitSections(MakeSource(blocks)).blocks) {
+        files.emplace_back("/" + block.name + std::string(tavlo::kExtractExtension),
+                           tavlo::ExtractFileText(block.body));
     }
     tavlo::bench::ScratchFolder scratch;
+    SettleDisk();
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string folder = scratch.Next() + "/";
+        const std::string folder = scratch.Next();
         state.ResumeTiming();
-        for (const FileToWrite& file : files) {
-            if (!WriteWithStdio(folder + file.name, file.bytes, steps)) {
+        for (const auto& [name, bytes] : files) {
+            if (!WriteWithStdio(folder + name, bytes, steps)) {
                 state.SkipWithError("a file could not be written");
                 return;
             }
         }
     }
-    state.SetItemsProcessed(state.iterations() * blocks);
     state.counters["time_per_block"] = TimePerBlock(blocks);
 }
-
 void BM_FwriteFiles(benchmark::State& state) {
     WriteFilesBaseline(state, WriteSteps::Plain);
 }
 void BM_FwriteRenameFiles(benchmark::State& state) {
     WriteFilesBaseline(state, WriteSteps::TempAndRename);
 }
-void BM_FwriteFsyncRenameFiles(benchmark::State& state) {
-    WriteFilesBaseline(state, WriteSteps::TempFsyncRename);
-}
-
-// One pass over 100,000 files takes minutes when every file is synced, so the
-// large case runs once; the smaller ones as often as the benchmark likes.
-void WritingSizes(benchmark::internal::Benchmark* b) {
-    b->Arg(10)->Arg(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
-}
-void LargeWritingSize(benchmark::internal::Benchmark* b) {
-    b->Arg(100000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(BM_ExtractToFolder)->Apply(WritingSizes);
-BENCHMARK(BM_FwriteFiles)->Apply(WritingSizes);
-BENCHMARK(BM_FwriteRenameFiles)->Apply(WritingSizes);
-BENCHMARK(BM_FwriteFsyncRenameFiles)->Apply(WritingSizes);
-BENCHMARK(BM_ExtractToFolder)->Apply(LargeWritingSize);
-BENCHMARK(BM_FwriteFiles)->Apply(LargeWritingSize);
-BENCHMARK(BM_FwriteRenameFiles)->Apply(LargeWritingSize);
-BENCHMARK(BM_FwriteFsyncRenameFiles)->Apply(LargeWritingSize);
+BENCHMARK(BM_FwriteFiles)->Arg(1000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FwriteRenameFiles)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Peak resident memory of an extraction of a large source, in a child
 // process, minus that of a child that only reads the same source: what the

@@ -37,7 +37,9 @@ ExtractionStop CutFault(ExtractionFault fault, std::size_t number, std::string_v
 class ExistingNames {
 public:
     ExistingNames() = default;
-    explicit ExistingNames(const std::vector<std::string>& names) {
+    // more: how many names the run may add.
+    ExistingNames(const std::vector<std::string>& names, std::size_t more) {
+        names_.reserve(names.size() + more);
         for (const std::string& name : names) {
             const auto [first, added] = names_.insert(name);
             if (!added) {
@@ -147,7 +149,8 @@ ExtractionOutcome WriteExtractFiles(FileSystem& fs, const std::string& appFolder
     // the whole folder again, which makes a large source quadratic.
     ExistingNames existing;
     if (!split.blocks.empty()) {
-        existing = ExistingNames(fs.ListByExtension(appFolder, kExtractExtension));
+        existing =
+            ExistingNames(fs.ListByExtension(appFolder, kExtractExtension), split.blocks.size());
     }
     for (const ExtractedBlock& block : split.blocks) {
         const std::string fileName = block.name + std::string(kExtractExtension);
@@ -189,7 +192,11 @@ ExtractionOutcome ExtractSectionFiles(FileSystem& fs, const std::string& appFold
         outcome.stop = std::move(stop);
         return outcome;
     }
-    return WriteExtractFiles(fs, appFolder, SplitSections(source));
+    const SplitSource split = SplitSections(source);
+    // The blocks hold their own copies: the source need not stay while the
+    // files are written.
+    std::string().swap(source);
+    return WriteExtractFiles(fs, appFolder, split);
 }
 
 std::string ExtractionSummaryText(std::size_t count, const std::string& sourcePath) {

@@ -84,10 +84,16 @@ std::string NativeFileSystem::ReadAll(const std::string& path) {
     }
     FdCloser closer{fd};
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool known = ::fstat(fd, &st) == 0;
+    if (known && S_ISDIR(st.st_mode)) {
         Fail("cannot read", path, EISDIR);
     }
     std::string bytes;
+    if (known && S_ISREG(st.st_mode) && st.st_size > 0) {
+        // One block of the file's size: growing by appends would hold up to
+        // twice a large file for a moment.
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    }
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

@@ -1,0 +1,90 @@
+// Start-up time: from the spawn of a program until it has shown its window
+// and ended, offscreen. tavlo_startup_form1 is the program's own start-up
+// (Form1 with the real services, Form_Load over a full library of 101 section
+// files, shown); tavlo_startup_empty shows one empty QWidget. Each iteration
+// spawns one child (posix_spawn, then wait4) and times it by hand. Run with
+// --benchmark_enable_random_interleaving=true so the repetitions of the two
+// alternate and drift of the machine hits both alike.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "bench/child_process.h"
+#include "bench/sample_sections.h"
+#include "bench/scratch_folder.h"
+#include "core/section_library.h"
+#include "platform/special_folder.h"
+
+namespace {
+
+// An application folder with the program, its template and a full library,
+// and a Wine prefix with a dll.xml and its backup, so start-up finds
+// everything and shows no message.
+struct StartupSetup {
+    tavlo::bench::ScratchFolder scratch;
+    std::string form1;
+    std::vector<std::string> environment;
+
+    StartupSetup() {
+        const std::string app = scratch.Next();
+        const std::string prefix = scratch.Next();
+        form1 = app + "/tavlo_startup_form1";
+        std::filesystem::copy_file(TAVLO_STARTUP_FORM1, form1);
+        std::filesystem::copy_file(TAVLO_BASE_XML, app + "/base.xml");
+        tavlo::bench::WriteSampleSections(app, tavlo::SectionTable::kSlots, 2048);
+
+        ::setenv("WINEPREFIX", prefix.c_str(), 1);
+        const std::string fsx =
+            tavlo::GetSpecialFolderPath(tavlo::kCsidlAppData, 0) + "/Microsoft/FSX";
+        std::filesystem::create_directories(fsx);
+        std::filesystem::copy_file(TAVLO_BASE_XML, fsx + "/dll.xml");
+        std::filesystem::copy_file(TAVLO_BASE_XML, fsx + "/dll.xml.orig");
+        const std::string runtime = scratch.Next();
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        environment = {"QT_QPA_PLATFORM=offscreen", "WINEPREFIX=" + prefix,
+                       "XDG_RUNTIME_DIR=" + runtime};
+    }
+};
+
+const StartupSetup& Setup() {
+    static const StartupSetup setup;
+    return setup;
+}
+
+void TimeStartUps(benchmark::State& state, const std::vector<std::string>& argv) {
+    const StartupSetup& setup = Setup();
+    // Once untimed, so the program and its libraries are in the page cache.
+    tavlo::bench::RunChild(argv, setup.environment);
+    for (auto _ : state) {
+        const tavlo::bench::ChildRun run = tavlo::bench::RunChild(argv, setup.environment);
+        if (run.exitCode != 0) {
+            state.SkipWithError(
+                ("the child ended with code " + std::to_string(run.exitCode)).c_str());
+            break;
+        }
+        state.SetIterationTime(run.seconds);
+    }
+}
+
+void BM_StartupForm1(benchmark::State& state) {
+    TimeStartUps(state, {Setup().form1, std::to_string(tavlo::SectionTable::kSlots)});
+}
+void BM_StartupEmpty(benchmark::State& state) {
+    TimeStartUps(state, {TAVLO_STARTUP_EMPTY});
+}
+
+BENCHMARK(BM_StartupForm1)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupEmpty)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

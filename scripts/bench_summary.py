@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Prints the ratios of one benchmark run, each with its limit, from the JSON
+files the benchmark programs wrote (--benchmark_out). Exits with 1 when a
+ratio that counts is past its limit."""
+
+import json
+import re
+import sys
+
+results = {}  # (benchmark, argument) -> entry; the median for repeated ones
+for path in sys.argv[1:]:
+    with open(path) as f:
+        for entry in json.load(f)["benchmarks"]:
+            if entry.get("run_type") == "aggregate" and entry.get("aggregate_name") != "median":
+                continue
+            m = re.match(r"(BM_\w+)(?:/(\d+))?", entry["run_name"])
+            results[(m.group(1), int(m.group(2) or 0))] = entry
+
+UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def seconds(name, arg=0):
+    entry = results.get((name, arg))
+    if entry is None or entry.get("error_occurred"):
+        return None
+    return entry["real_time"] * UNIT[entry["time_unit"]]
+
+
+def counter(name, arg, key):
+    entry = results.get((name, arg))
+    return None if entry is None or entry.get("error_occurred") else entry.get(key)
+
+
+failed = []
+
+
+def check(label, value, limit, unit="x", counts=True, note=""):
+    if value is None:
+        print(f"  {label:<58} not measured")
+        if counts:
+            failed.append(label)
+        return
+    ok = value <= limit
+    outcome = "PASS" if ok else "FAIL"
+    if not ok and not counts:
+        outcome += " (not counted)"
+    elif not ok:
+        failed.append(label)
+    print(f"  {label:<58} {value:8.2f}{unit}  limit {limit:g}{unit}  {outcome}{note}")
+
+
+def ratio(a, b):
+    return None if a is None or b is None or b == 0 else a / b
+
+
+def per_block(name, blocks):
+    s = seconds(name, blocks)
+    return None if s is None else s / blocks
+
+
+def micro(s):
+    return "-" if s is None else f"{s * 1e6:.1f} us"
+
+
+large, small = 100000, 1000
+print("Extraction into a folder (real files, each synced and renamed into place):")
+# BM_ExtractToFolder writes each file a second time with fwrite, fflush, fsync
+# and rename right beside the program's write, so both meet the disk at the
+# same moments; its counters hold the time per block of each.
+e_large = counter("BM_ExtractToFolder", large, "extraction_per_block")
+b_large = counter("BM_ExtractToFolder", large, "fsync_baseline_per_block")
+e_small = counter("BM_ExtractToFolder", small, "extraction_per_block")
+b_small = counter("BM_ExtractToFolder", small, "fsync_baseline_per_block")
+check("extraction / fwrite+fflush+fsync+rename, 100,000 blocks", ratio(e_large, b_large), 1.5)
+
+
+def either_way(a, b):
+    return None if a is None or b is None or a == 0 or b == 0 else max(a / b, b / a)
+
+
+check("time per block against that baseline, 100,000 / 1,000 blocks",
+      either_way(ratio(e_large, b_large), ratio(e_small, b_small)), 1.5)
+raw_note = ""
+if b_large and b_small:
+    raw_note = f"; the baseline's own: {either_way(b_large, b_small):.2f}x"
+check("time per block, 100,000 / 1,000 blocks, as measured", either_way(e_large, e_small), 1.5,
+      counts=False, note=raw_note)
+plain = per_block("BM_FwriteFiles", large)
+check("extraction / plain fwrite, 100,000 blocks", ratio(e_large, plain), 1.5, counts=False,
+      note="; the steps below show the cost")
+print("  time per block, 100,000 blocks: fwrite {}, + temp file and rename {}, + fflush and "
+      "fsync {}, extraction {}".format(micro(plain), micro(per_block("BM_FwriteRenameFiles", large)),
+                                      micro(b_large), micro(e_large)))
+print("  time per block, 1,000 blocks:   fwrite {}, + temp file and rename {}, + fflush and "
+      "fsync {}, extraction {}".format(micro(per_block("BM_FwriteFiles", small)),
+                                      micro(per_block("BM_FwriteRenameFiles", small)),
+                                      micro(b_small), micro(e_small)))
+m_small, m_large = per_block("BM_ExtractSections", small), per_block("BM_ExtractSections", large)
+print(f"  splitting alone (files to memory), time per block: 1,000 blocks {micro(m_small)}, "
+      f"100,000 blocks {micro(m_large)}")
+
+print("Peak memory of the 100,000-block extraction (child processes):")
+source = counter("BM_ExtractionPeakMemory", large, "source_bytes")
+check("(extraction peak - peak of reading the source) / source size",
+      counter("BM_ExtractionPeakMemory", large, "extra_per_source_byte"), 3.0)
+extract_peak = counter("BM_ExtractionPeakMemory", large, "extract_peak_bytes")
+if source and extract_peak:
+    print(f"  source {source / 1e6:.1f} MB, extraction peak {extract_peak / 1e6:.1f} MB "
+          f"({extract_peak / source:.2f}x the source, the program itself included)")
+
+print("Section library, 101 files of 2 KB (one frame is 16 ms):")
+load, fread = seconds("BM_LoadSectionFiles"), seconds("BM_FreadSectionFiles")
+assemble = seconds("BM_AssembleDllXml")
+check("LoadSectionFiles", None if load is None else load * 1e3, 16, unit=" ms")
+check("assembly of 101 sections", None if assemble is None else assemble * 1e3, 16, unit=" ms")
+if fread:
+    print(f"  beside one fread per file ({fread * 1e3:.2f} ms): LoadSectionFiles "
+          f"{ratio(load, fread) or 0:.1f}x, assembly {ratio(assemble, fread) or 0:.1f}x")
+
+print("Start-up to the window shown, offscreen (medians):")
+form1, empty = seconds("BM_StartupForm1"), seconds("BM_StartupEmpty")
+check("Form1 / one empty QWidget", ratio(form1, empty), 1.2)
+if form1 and empty:
+    print(f"  Form1 {form1 * 1e3:.1f} ms, empty QWidget {empty * 1e3:.1f} ms")
+
+if failed:
+    print("Past the limit: " + "; ".join(failed))
+    sys.exit(1)
+print("Every ratio within its limit.")
