@@ -135,12 +135,12 @@ void NativeFileSystem::WriteAll(const std::string& path, std::string_view bytes)
     // A file reached through a symbolic link is replaced where it really
     // lies, so the link stays a link.
     std::string target = Native(path);
-    if (char* real = ::realpath(target.c_str(), nullptr)) {
-        struct stat st {};
-        if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    struct stat link {};
+    if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* real = ::realpath(target.c_str(), nullptr)) {
             target = real;
+            std::free(real);
         }
-        std::free(real);
     }
     std::string temp = target + ".tavlo-XXXXXX";
     const int fd = ::mkstemp(temp.data());
