@@ -16,7 +16,7 @@
 #include "bench/sample_sections.h"
 #include "bench/scratch_folder.h"
 #include "core/section_library.h"
-#include "platform/special_folder.h"
+#include "platform/shell_folder.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "core/text_rules.h"
 #include "platform/code_page.h"
 #include "platform/native_file_system.h"
+#include "platform/replace_file_posix.h"
 
 namespace tavlo {
 namespace {
@@ -142,53 +143,9 @@ void NativeFileSystem::WriteAll(const std::string& path, std::string_view bytes)
             std::free(real);
         }
     }
-    std::string temp = target + ".tavlo-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        Fail("cannot write", path, errno);
+    if (const int error = ReplaceFileContents(target, bytes, 0666); error != 0) {
+        Fail("cannot write", path, error);
     }
-    bool done = false;
-    struct TempRemover {
-        const std::string& temp;
-        const bool& done;
-        ~TempRemover() {
-            if (!done) {
-                ::unlink(temp.c_str());
-            }
-        }
-    } remover{temp, done};
-    {
-        FdCloser closer{fd};
-        // A new file gets the usual permissions; a replaced one keeps its own.
-        struct stat st {};
-        mode_t mode = 0;
-        if (::stat(target.c_str(), &st) == 0) {
-            mode = st.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        ::fchmod(fd, mode);
-        std::size_t written = 0;
-        while (written < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-            if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                Fail("cannot write", path, errno);
-            }
-            written += static_cast<std::size_t>(n);
-        }
-        if (::fsync(fd) != 0) {
-            Fail("cannot write", path, errno);
-        }
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        Fail("cannot replace", path, errno);
-    }
-    done = true;
 }
 
 void NativeFileSystem::CreateFolders(const std::string& folder) {

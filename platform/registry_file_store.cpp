@@ -1,4 +1,5 @@
 #include "platform/registry_file_store.h"
+#include "platform/replace_file_posix.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -170,21 +171,6 @@ bool ParseValueLine(std::string_view line, RegistryValue& value) {
     return true;
 }
 
-bool WriteWhole(int fd, const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // mkdir -p; new folders are the user's alone.
 bool MakeFolders(const std::string& folder) {
     for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
@@ -307,23 +293,8 @@ bool RegistryFileStore::Save(const RegistryTree& tree) {
     if (slash != std::string::npos && slash != 0 && !MakeFolders(folder)) {
         return false;
     }
-    std::string temp = path_ + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        return false;
-    }
-    const bool written = WriteWhole(fd, FormatRegistryText(tree)) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), path_.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Make the rename itself last.
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    // The store is the user's alone.
+    return ReplaceFileContents(path_, FormatRegistryText(tree), 0600) == 0;
 }
 
 }  // namespace tavlo

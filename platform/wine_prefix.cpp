@@ -1,4 +1,4 @@
-#include "platform/special_folder.h"
+#include "platform/shell_folder.h"
 
 namespace tavlo {
 namespace {

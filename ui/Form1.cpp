@@ -9,7 +9,7 @@
 
 #include "core/text_rules.h"
 #include "core/version.h"
-#include "platform/special_folder.h"
+#include "platform/shell_folder.h"
 #include "ui/ansi_text.h"
 #include "ui/fonts.h"
 #include "ui/form1_layout.h"

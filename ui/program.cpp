@@ -8,7 +8,7 @@
 #include "platform/modRegistry.h"
 #include "platform/native_file_system.h"
 #include "platform/shell.h"
-#include "platform/special_folder.h"
+#include "platform/shell_folder.h"
 #include "ui/qt_message_box.h"
 
 #ifdef _WIN32

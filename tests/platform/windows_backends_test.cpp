@@ -28,7 +28,7 @@
 #include "platform/modRegistry.h"
 #include "platform/native_file_system.h"
 #include "platform/registry_backend.h"
-#include "platform/special_folder.h"
+#include "platform/shell_folder.h"
 #include "tests/support/temp_folder.h"
 
 namespace tavlo {

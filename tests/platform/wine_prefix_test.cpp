@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "platform/special_folder.h"
+#include "platform/shell_folder.h"
 #include "tests/support/temp_folder.h"
 
 namespace tavlo {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/code_page.h"
-#include "platform/special_folder.h"
+#include "platform/shell_folder.h"
 
 namespace tavlo {
 namespace {

@@ -1,7 +1,7 @@
 #include <shlobj.h>
 #include <windows.h>
 
-#include "platform/special_folder.h"
+#include "platform/shell_folder.h"
 
 namespace tavlo {
 
