@@ -128,6 +128,8 @@ std::vector<std::string> NativeFileSystem::ListByExtension(const std::string& fo
     return names;
 }
 
+// Through the safe write: a copy cut short never leaves a partial target
+// (a partial dll.xml.orig would pass for the backup for ever).
 void NativeFileSystem::Copy(const std::string& from, const std::string& to) {
     WriteAll(to, ReadAll(from));
 }

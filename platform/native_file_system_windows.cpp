@@ -95,10 +95,10 @@ std::vector<std::string> NativeFileSystem::ListByExtension(const std::string& fo
     return names;
 }
 
+// Through the safe write: a copy cut short never leaves a partial target
+// (a partial dll.xml.orig would pass for the backup for ever).
 void NativeFileSystem::Copy(const std::string& from, const std::string& to) {
-    if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) {
-        Fail("cannot copy to", to, GetLastError());
-    }
+    WriteAll(to, ReadAll(from));
 }
 
 void NativeFileSystem::WriteAll(const std::string& path, std::string_view bytes) {
