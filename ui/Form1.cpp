@@ -221,8 +221,7 @@ void Form1::Form_Load() {
                                  NumberToText(kVersionMinor) + "." +
                                  NumberToText(kVersionRevision)));
         LocateDllXml();
-        LoadSectionFiles(SectionTable_, *services_.files, services_.appFolder, false,
-                         [this](const std::string& name) { List1->AddItem(name); });
+        AppendLibraryFiles(false);
         BaseTemplate_ = services_.files->ReadAll(
             AppFilePath(*services_.files, services_.appFolder, "base.xml"));
         if (List1->ListCount() > 0) {
@@ -318,11 +317,15 @@ void Form1::Check1_Click() {
     ApplyEnableRules();
 }
 
+void Form1::AppendLibraryFiles(bool extractMode) {
+    LoadSectionFiles(SectionTable_, *services_.files, services_.appFolder, extractMode,
+                     [this](const std::string& name) { List1->AddItem(name); });
+}
+
 bool Form1::ReloadLibrary(bool extractMode) {
     List1->Clear();
     try {
-        LoadSectionFiles(SectionTable_, *services_.files, services_.appFolder, extractMode,
-                         [this](const std::string& name) { List1->AddItem(name); });
+        AppendLibraryFiles(extractMode);
         return true;
     } catch (const std::exception& failure) {
         ReportScanFailure(failure, extractMode);

@@ -91,6 +91,9 @@ private:
     // Clears the library list and loads the files of the mode into it; a scan
     // that fails is reported and gives false.
     bool ReloadLibrary(bool extractMode);
+    // LoadSectionFiles into SectionTable and the library list; throws on a
+    // failed scan.
+    void AppendLibraryFiles(bool extractMode);
     void ReportScanFailure(const std::exception& failure, bool extractMode);
     MessageAnswer Ask(const std::string& text, MessageButtons buttons);
     std::string Text1Text() const;

@@ -48,8 +48,7 @@ void Form1::Command10_Click() {
     // The mode switch below scans the folder once more and reports a scan that
     // fails, so a failure here is left to it rather than shown twice.
     try {
-        LoadSectionFiles(SectionTable_, files, services_.appFolder, true,
-                         [this](const std::string& name) { List1->AddItem(name); });
+        AppendLibraryFiles(true);
         if (List1->ListCount() > 0) {
             List1->SetListIndex(0);
         }

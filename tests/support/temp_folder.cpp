@@ -55,6 +55,14 @@ bool TempFolder::exists(const std::string& name) const {
     return fs::is_regular_file(fs::path(path_) / name);
 }
 
+std::vector<std::string> TempFolder::names() const {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(path_)) {
+        out.push_back(entry.path().filename().string());
+    }
+    return out;
+}
+
 std::string Fixture(const std::string& name) {
     std::ifstream in(fs::path(TAVLO_TEST_DATA) / name, std::ios::binary);
     if (!in) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tavlo::test {
 
@@ -20,6 +21,8 @@ public:
     void write(const std::string& name, const std::string& bytes) const;
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
+    // The names of the folder's entries, in the order the file system gives them.
+    std::vector<std::string> names() const;
 
 private:
     std::string path_;

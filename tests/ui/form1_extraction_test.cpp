@@ -68,14 +68,6 @@ public:
         h.messages.clear();
     }
 
-    std::vector<std::string> AppFiles() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(h.app.path())) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
-
     Form1Harness h;
     Form1* form = nullptr;
 };
@@ -92,7 +84,7 @@ TEST_F(Form1Extraction, WithoutDllXmlSaysSoAndChangesNothing) {
     EXPECT_THAT(h.messages.texts(), ElementsAre(kNoDllXmlToExtract));
     EXPECT_THAT(Items(*form->List1), ElementsAre("Alpha"));
     EXPECT_FALSE(form->Check1->isChecked());
-    EXPECT_THAT(AppFiles(), UnorderedElementsAre("Alpha.section", "base.xml"));
+    EXPECT_THAT(h.app.names(), UnorderedElementsAre("Alpha.section", "base.xml"));
 }
 
 TEST(Form1ExtractionQuestions, ChooseTheSourceOrStop) {
@@ -136,7 +128,7 @@ TEST(Form1ExtractionQuestions, ChooseTheSourceOrStop) {
             EXPECT_THAT(Items(*form->List1), ElementsAre("Alpha"));
             EXPECT_EQ(Items(*form->List2), buildBefore);
             EXPECT_FALSE(form->Check1->isChecked());
-            EXPECT_THAT(w.AppFiles(),
+            EXPECT_THAT(w.h.app.names(),
                         UnorderedElementsAre("Alpha.section", "Old.extract", "base.xml"));
             continue;
         }
@@ -148,7 +140,7 @@ TEST(Form1ExtractionQuestions, ChooseTheSourceOrStop) {
         for (const std::string& file : c.written) {
             EXPECT_TRUE(h.app.exists(file)) << file;
         }
-        EXPECT_EQ(w.AppFiles().size(), 3 + c.written.size());
+        EXPECT_EQ(w.h.app.names().size(), 3 + c.written.size());
     }
 }
 
@@ -194,7 +186,7 @@ TEST_F(Form1Extraction, ABadNameKeepsTheEarlierFilesAndStillEndsInExtractMode) {
                 ElementsAre(kExtractQuestion,
                             "There was an error saving the section titled \"What?\". Please check "
                             "your DLL.XML file for invalid characters in the specified section."));
-    EXPECT_THAT(AppFiles(),
+    EXPECT_THAT(h.app.names(),
                 UnorderedElementsAre("Alpha.section", "Old.extract", "base.xml", "First.extract"));
     EXPECT_TRUE(form->Check1->isChecked());
     EXPECT_THAT(Items(*form->List1), UnorderedElementsAre("First", "Old"));

@@ -54,14 +54,6 @@ public:
 
     void Type(const std::string& ansi) { form->Text1->setPlainText(ToTextBox(ansi)); }
 
-    std::vector<std::string> AppFiles() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(h.app.path())) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
-
     Form1Harness h;
     Form1* form = nullptr;
 };
@@ -154,8 +146,9 @@ TEST(Form1SectionSave, AnExistingFileInOtherLetterCaseIsReplacedUnderItsOwnName)
     EXPECT_EQ(w.h.messages.texts().front(),
               "alpha.section already exists. Are you sure you want to overwrite?");
     EXPECT_EQ(w.h.app.read("Alpha.section"), "<Name>alpha</Name>\r\n");
-    EXPECT_THAT(w.AppFiles(), UnorderedElementsAre("Alpha.section", "Beta.section", "ALPHA.extract",
-                                                   "gamma.extract", "base.xml"));
+    EXPECT_THAT(w.h.app.names(),
+                UnorderedElementsAre("Alpha.section", "Beta.section", "ALPHA.extract",
+                                     "gamma.extract", "base.xml"));
 }
 
 TEST(Form1SectionSave, AnEmptyNameWritesDotSection) {
@@ -200,7 +193,7 @@ TEST(Form1SectionSave, ATextWithoutAUsableNameIsNotSaved) {
         w.form->Command2->click();
 
         EXPECT_THAT(w.h.messages.texts(), ElementsAre(c.message));
-        EXPECT_THAT(w.AppFiles(),
+        EXPECT_THAT(w.h.app.names(),
                     UnorderedElementsAre("Alpha.section", "Beta.section", "ALPHA.extract",
                                          "gamma.extract", "base.xml"));
         EXPECT_EQ(Items(*w.form->List1), listBefore);
