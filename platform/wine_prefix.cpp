@@ -1,11 +1,13 @@
 #include "platform/shell_folder.h"
 
+#include "core/dll_xml_files.h"
+
 namespace tavlo {
 namespace {
 
 constexpr const char* kSteamPrefix = "/.local/share/Steam/steamapps/compatdata/314160/pfx";
 constexpr const char* kSteamUser = "steamuser";
-constexpr const char* kDllXmlBelowAppData = "/Microsoft/FSX/dll.xml";
+const std::string kDllXmlBelowAppData = "/" + DllXmlRelativePath('/');
 
 // A folder from the environment without its trailing slashes ("/" gives the
 // empty text, to which every path below adds its own leading slash).

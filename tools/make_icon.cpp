@@ -1,4 +1,4 @@
-// Writes the program's icon file from the picture in ui/aeroplane_icon.h:
+// Writes the program's icon file from the picture in window_logic/aeroplane_icon.h:
 //
 //   make_icon app/tavlo.ico
 //
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "tools/icon_file.h"
-#include "ui/aeroplane_icon.h"
+#include "window_logic/aeroplane_icon.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

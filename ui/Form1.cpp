@@ -6,55 +6,40 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
-#include "core/text_rules.h"
-#include "core/version.h"
-#include "platform/shell_folder.h"
+#include "ui/Form2.h"
+#include "ui/Form3.h"
+#include "ui/Form4.h"
 #include "ui/ansi_text.h"
 #include "ui/fonts.h"
-#include "ui/form1_layout.h"
 #include "ui/list_box.h"
 #include "ui/marker_picture.h"
 #include "ui/section_text_box.h"
+#include "ui/twips.h"
 #include "ui/window_icon.h"
+#include "window_logic/window_layout.h"
 
 namespace tavlo {
 namespace {
 
-constexpr const char* kNoDllXmlMessage =
-    "There was no DLL.XML file located where we expected one to be. The proper path for one "
-    "will be listed in the main screen. You can save a new one to the above location using "
-    "this tool.";
-constexpr const char* kLocateErrorMessage =
-    "There was an error locating DLL.XML. Please browse to the DLL.XML file on your system.";
-constexpr const char* kStartupErrorMessage =
-    "Error loading Tavlo. Please make sure base.xml exists in the main Tavlo folder.";
 constexpr int kButtonMargin = 8;     // the button's frame and some air
 constexpr int kCheckBoxMargin = 20;  // the box and its gap
-constexpr const char* kSectionModeCaption = "SECTION Files - Add to the right.";
-constexpr const char* kExtractModeCaption = "EXTRACT Files - Save/Add as needed.";
-
-void Place(QWidget* widget, std::string_view name) {
-    for (const ControlPlace& p : kForm1Places) {
-        if (p.name == name) {
-            widget->setGeometry(TwipsRect(p.left, p.top, p.width, p.height));
-            return;
-        }
-    }
-}
 
 template <typename W>
 W* Named(W* widget, const char* name, const QString& accessibleName) {
     widget->setObjectName(QString::fromLatin1(name));
     widget->setAccessibleName(accessibleName);
-    Place(widget, name);
+    if (const ControlPlace* p = FindPlace(kForm1Places, name)) {
+        widget->setGeometry(TwipsRect(*p));
+    }
     return widget;
 }
 
 }  // namespace
 
-Form1::Form1(Form1Services services, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)) {
+Form1::Form1(WindowServices services, QWidget* parent)
+    : QWidget(parent), logic_(std::make_unique<MainWindow>(*this, std::move(services))) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
     setWindowIcon(WindowIcon());
@@ -70,6 +55,8 @@ Form1::Form1(Form1Services services, QWidget* parent)
     fitCaptionFont();
     connectEvents();
 }
+
+Form1::~Form1() = default;
 
 // The window was laid out for the 8 pt Windows dialog font. Where the
 // platform's font at 8 pt is wider, step it down until every caption fits its
@@ -99,10 +86,8 @@ void Form1::fitCaptionFont() {
     setFont(font);
 }
 
-Form1::~Form1() = default;
-
 void Form1::createControls() {
-    Label1 = Named(new QLabel(QStringLiteral("Label1"), this), "Label1", QStringLiteral("Label1"));
+    Label1 = Named(new QLabel(this), "Label1", QStringLiteral("Label1"));
     Label1->setAccessibleDescription(QStringLiteral("DLL.XML path"));
     Label1->setTextFormat(Qt::PlainText);
     Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -126,8 +111,10 @@ void Form1::createControls() {
     }
     Image2->hide();
 
-    Label2 = Named(new QLabel(QString::fromLatin1(kSectionModeCaption), this), "Label2",
-                   QString::fromLatin1(kSectionModeCaption));
+    // The caption under the library list is the logic's; it starts with the
+    // longest it shows, so the font fits both.
+    Label2 = Named(new QLabel(QStringLiteral("EXTRACT Files - Save/Add as needed."), this),
+                   "Label2", QString());
     Label3 = Named(new QLabel(QStringLiteral("Build DLL.XML from the list above."), this), "Label3",
                    QStringLiteral("Build DLL.XML from the list above."));
     for (QLabel* label : {Label2, Label3}) {
@@ -170,6 +157,7 @@ void Form1::createButtons() {
         {&Command12, "Command12", "Open XML Folder", this},
         {&Command13, "Command13", "Open DLL.XML", this},
         {&Command14, "Command14", "Registry Check", this},
+        {&Command15, "Command15", "Check DLL.XML", this},
     };
     for (const Button& b : buttons) {
         const QString caption = QString::fromLatin1(b.caption);
@@ -194,11 +182,12 @@ void Form1::createButtons() {
 }
 
 void Form1::connectEvents() {
-    List1->onClick = [this] { List1_Click(); };
-    List2->onClick = [this] { List2_Click(); };
+    List1->onSelect = [this](int row) { List1_Click(row); };
+    List2->onSelect = [this](int row) { List2_Click(row); };
     List1->onDblClick = [this] { List1_DblClick(); };
     List2->onDblClick = [this] { List2_DblClick(); };
-    connect(Check1, &QCheckBox::toggled, this, &Form1::Check1_Click);
+    connect(Check1, &QCheckBox::clicked, this, &Form1::Check1_Click);
+    connect(Text1, &QPlainTextEdit::textChanged, this, &Form1::Text1_Change);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
@@ -213,140 +202,184 @@ void Form1::connectEvents() {
     connect(Command12, &QPushButton::clicked, this, &Form1::Command12_Click);
     connect(Command13, &QPushButton::clicked, this, &Form1::Command13_Click);
     connect(Command14, &QPushButton::clicked, this, &Form1::Command14_Click);
+    connect(Command15, &QPushButton::clicked, this, &Form1::Command15_Click);
 }
 
 void Form1::Form_Load() {
-    try {
-        setWindowTitle(ToQString("Tavlo Version " + NumberToText(kVersionMajor) + "." +
-                                 NumberToText(kVersionMinor) + "." +
-                                 NumberToText(kVersionRevision)));
-        LocateDllXml();
-        AppendLibraryFiles(false);
-        BaseTemplate_ = services_.files->ReadAll(
-            AppFilePath(*services_.files, services_.appFolder, "base.xml"));
-        if (List1->ListCount() > 0) {
-            List1->SetListIndex(0);
-        }
-    } catch (const std::exception&) {
-        Ask(kStartupErrorMessage, MessageButtons::Ok);
+    logic_->Start();
+}
+
+void Form1::List1_Click(int row) {
+    Flush();
+    logic_->LibrarySelected(row);
+}
+
+void Form1::List2_Click(int row) {
+    Flush();
+    logic_->BuildSelected(row);
+}
+
+void Form1::List1_DblClick() {
+    Flush();
+    logic_->LibraryDoubleClicked();
+}
+
+void Form1::List2_DblClick() {
+    Flush();
+    logic_->BuildDoubleClicked();
+}
+
+void Form1::Check1_Click(bool checked) {
+    Flush();
+    logic_->ExtractModeClicked(checked);
+}
+
+// An edit reaches the logic before the next event does, so a long text is
+// not converted at every key.
+void Form1::Text1_Change() {
+    if (!showingText_) {
+        textEdited_ = true;
     }
 }
 
-void Form1::LocateDllXml() {
-    List1->Clear();
-    try {
-        const std::string folder = services_.specialFolder
-                                       ? services_.specialFolder(kCsidlAppData, kShgfpTypeCurrent)
-                                       : std::string();
-        const char sep = services_.files->Separator();
-        const std::string path = folder + sep + "Microsoft" + sep + "FSX" + sep + "dll.xml";
-        if (!services_.files->Exists(path)) {
-            SetDllXmlPath(path);
-            Ask(kNoDllXmlMessage, MessageButtons::Ok);
-            return;
-        }
-        SetDllXmlPath(path);
-        if (!services_.files->Exists(path + ".orig")) {
-            services_.files->Copy(path, path + ".orig");
-        }
-    } catch (const std::exception&) {
-        Ask(kLocateErrorMessage, MessageButtons::Ok);
+void Form1::Flush() {
+    if (textEdited_) {
+        textEdited_ = false;
+        logic_->SectionTextEdited(FromTextBox(*Text1));
     }
 }
 
-std::string Form1::DllXmlPath() const {
-    return FromQString(Label1->text());
+// --- what the logic shows ------------------------------------------------------
+
+void Form1::ShowCaption(const std::string& caption) {
+    setWindowTitle(ToQString(caption));
 }
 
-void Form1::SetDllXmlPath(const std::string& path) {
+void Form1::ShowDllXmlPath(const std::string& path) {
     Label1->setText(ToQString(path));
     Label1->setAccessibleName(Label1->text());
 }
 
-MessageAnswer Form1::Ask(const std::string& text, MessageButtons buttons) {
-    return services_.messages->Show(text, buttons);
-}
-
-std::string Form1::Text1Text() const {
-    return FromTextBox(Text1->toPlainText());
-}
-
-void Form1::SetText1Text(const std::string& text) {
+void Form1::ShowSectionText(const std::string& text) {
+    showingText_ = true;
     Text1->setPlainText(ToTextBox(text));
+    showingText_ = false;
+    textEdited_ = false;
 }
 
-void Form1::ShowLibraryMarker() {
-    Image1->show();
-    Image2->hide();
-}
-
-void Form1::ShowBuildMarker() {
-    Image2->show();
-    Image1->hide();
-}
-
-void Form1::ApplyEnableRules() {
-    const bool hasEntries = List2->ListCount() > 0;
-    Command1->setEnabled(hasEntries);
-    Command5->setEnabled(!Check1->isChecked() && hasEntries);
-}
-
-void Form1::List1_Click() {
-    SetText1Text(FindSectionText(SectionTable_, List1->List(List1->ListIndex())));
-    ShowLibraryMarker();
-}
-
-void Form1::List2_Click() {
-    SetText1Text(FindSectionText(SectionTable_, List2->List(List2->ListIndex())));
-    ShowBuildMarker();
-    ApplyEnableRules();
-}
-
-void Form1::Check1_Click() {
-    const bool extractMode = Check1->isChecked();
-    List1->Clear();
-    List2->Clear();
-    if (!ReloadLibrary(extractMode)) {
-        return;
-    }
-    Label2->setText(QString::fromLatin1(extractMode ? kExtractModeCaption : kSectionModeCaption));
+void Form1::ShowModeCaption(const std::string& caption) {
+    Label2->setText(ToQString(caption));
     Label2->setAccessibleName(Label2->text());
-    if (List1->ListCount() > 0) {
-        List1->SetListIndex(0);
+}
+
+void Form1::ShowExtractMode(bool extractMode) {
+    const QSignalBlocker quiet(Check1);
+    Check1->setChecked(extractMode);
+}
+
+ListBox* Form1::ListOf(WindowList list) const {
+    return list == WindowList::Library ? List1 : List2;
+}
+
+void Form1::AddListEntry(WindowList list, const std::string& name) {
+    ListOf(list)->AddEntry(name);
+}
+
+void Form1::RemoveListEntry(WindowList list, int index) {
+    ListOf(list)->RemoveEntry(index);
+}
+
+void Form1::ChangeListEntry(WindowList list, int index, const std::string& name) {
+    ListOf(list)->ShowEntry(index, name);
+}
+
+void Form1::ClearList(WindowList list) {
+    ListOf(list)->ClearEntries();
+}
+
+void Form1::ShowListSelection(WindowList list, int index) {
+    ListOf(list)->ShowIndex(index);
+}
+
+void Form1::ShowActiveList(WindowList list) {
+    Image1->setVisible(list == WindowList::Library);
+    Image2->setVisible(list == WindowList::Build);
+}
+
+QPushButton* Form1::ButtonOf(MainCommand command) const {
+    switch (command) {
+        case MainCommand::PreviewSave:
+            return Command1;
+        case MainCommand::SaveSection:
+            return Command2;
+        case MainCommand::MoveToBuildList:
+            return Command3;
+        case MainCommand::MoveToLibraryList:
+            return Command4;
+        case MainCommand::SaveConfiguration:
+            return Command5;
+        case MainCommand::MoveUp:
+            return Command6;
+        case MainCommand::MoveDown:
+            return Command7;
+        case MainCommand::Browse:
+            return Command8;
+        case MainCommand::LoadConfiguration:
+            return Command9;
+        case MainCommand::ExtractSections:
+            return Command10;
+        case MainCommand::Exit:
+            return Command11;
+        case MainCommand::OpenXmlFolder:
+            return Command12;
+        case MainCommand::OpenDllXml:
+            return Command13;
+        case MainCommand::RegistryCheck:
+            return Command14;
+        case MainCommand::CheckDllXml:
+            return Command15;
     }
-    ApplyEnableRules();
+    return nullptr;
 }
 
-void Form1::AppendLibraryFiles(bool extractMode) {
-    LoadSectionFiles(SectionTable_, *services_.files, services_.appFolder, extractMode,
-                     [this](const std::string& name) { List1->AddItem(name); });
-}
-
-bool Form1::ReloadLibrary(bool extractMode) {
-    List1->Clear();
-    try {
-        AppendLibraryFiles(extractMode);
-        return true;
-    } catch (const std::exception& failure) {
-        ReportScanFailure(failure, extractMode);
-        return false;
+void Form1::EnableCommand(MainCommand command, bool enabled) {
+    if (QPushButton* button = ButtonOf(command)) {
+        button->setEnabled(enabled);
     }
 }
 
-void Form1::ReportScanFailure(const std::exception& failure, bool extractMode) {
-    const std::string kind = extractMode ? "EXTRACT" : "SECTION";
-    if (const auto* fileError = dynamic_cast<const FileError*>(&failure)) {
-        Ask("There was an error reading the " + kind + " file " + fileError->path() + ": " +
-                fileError->reason() + ". The list shows the files read before it.",
-            MessageButtons::Ok);
-    } else if (dynamic_cast<const SectionTableFull*>(&failure)) {
-        Ask("There are more than " + NumberToText(SectionTable::kSlots) + " " + kind +
-                " files in your Tavlo folder. Only the first " +
-                NumberToText(SectionTable::kSlots) + " can be used; please move the others out.",
-            MessageButtons::Ok);
+void Form1::Close() {
+    close();
+}
+
+std::intptr_t Form1::Handle() const {
+    return static_cast<std::intptr_t>(winId());
+}
+
+void Form1::RunPreview(PreviewWindow& preview) {
+    Form2 form2(preview, this);
+    if (runPreview) {
+        runPreview(form2);
     } else {
-        Ask(std::string("There was an error loading the ") + kind + " files: " + failure.what(),
-            MessageButtons::Ok);
+        form2.exec();
+    }
+}
+
+void Form1::RunCheckReport(CheckReportWindow& report) {
+    Form3 form3(report, this);
+    if (runCheckReport) {
+        runCheckReport(form3);
+    } else {
+        form3.exec();
+    }
+}
+
+void Form1::RunProgress(ProgressWindow& progress) {
+    Form4 form4(progress, this);
+    if (runProgress) {
+        runProgress(form4);
+    } else {
+        form4.Run();
     }
 }
 

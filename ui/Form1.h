@@ -1,14 +1,12 @@
 #pragma once
 
 #include <QWidget>
-#include <cstdint>
-#include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 
-#include "core/file_system.h"
-#include "core/message_box.h"
-#include "core/section_library.h"
+#include "window_logic/main_view.h"
+#include "window_logic/main_window.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -18,64 +16,113 @@ class QPushButton;
 
 namespace tavlo {
 
-class FileDialogBackend;
 class Form2;
+class Form3;
+class Form4;
 class ListBox;
-class RegistryAccess;
-class Shell;
 
-// What the main window works with, handed in when it is made, so tests can
-// pass scripted doubles and temporary folders.
-struct Form1Services {
-    MessageBox* messages = nullptr;
-    FileSystem* files = nullptr;
-    std::string appFolder;  // ANSI, no trailing separator
-    // GetSpecialFolderPath(folder id, flags): ANSI path or empty text.
-    std::function<std::string(std::int32_t, std::int32_t)> specialFolder;
-    FileDialogBackend* dialogs = nullptr;
-    Shell* shell = nullptr;
-    RegistryAccess* registry = nullptr;
-    // Shows the preview window modally and returns when it has closed. Empty:
-    // QDialog::exec(). Tests drive the window from here instead.
-    std::function<void(Form2&)> runPreview;
-};
-
-class Form1 : public QWidget {
+// The main window as Qt shows it: the controls, their events forwarded to
+// the window logic (MainWindow), and what the logic says shown.
+class Form1 : public QWidget, public MainView {
 public:
-    explicit Form1(Form1Services services, QWidget* parent = nullptr);
+    explicit Form1(WindowServices services, QWidget* parent = nullptr);
     ~Form1() override;
 
-    // Start-up: caption, dll.xml location and backup, the section library,
-    // the template, the first section selected.
+    // Start-up.
     void Form_Load();
+    MainWindow& logic() { return *logic_; }
 
-    // DllXmlPath is the caption of Label1.
-    std::string DllXmlPath() const;
-    void SetDllXmlPath(const std::string& path);
-
-    const SectionTable& sectionTable() const { return SectionTable_; }
-    const std::string& baseTemplate() const { return BaseTemplate_; }
+    // How the modal windows run. Empty: exec(). Tests drive them from here.
+    std::function<void(Form2&)> runPreview;
+    std::function<void(Form3&)> runCheckReport;
+    std::function<void(Form4&)> runProgress;
 
     // Event handlers, one per control event.
-    void List1_Click();
-    void List2_Click();
+    void List1_Click(int row);
+    void List2_Click(int row);
     void List1_DblClick();
     void List2_DblClick();
-    void Check1_Click();
-    void Command1_Click();   // Preview/Save
-    void Command2_Click();   // Save Section
-    void Command3_Click();   // >
-    void Command4_Click();   // <
-    void Command5_Click();   // Save Configuration
-    void Command6_Click();   // Move Up
-    void Command7_Click();   // Move Down
-    void Command8_Click();   // Browse
-    void Command9_Click();   // Load Configuration
-    void Command10_Click();  // Extract Sections
-    void Command11_Click();  // Exit
-    void Command12_Click();  // Open XML Folder
-    void Command13_Click();  // Open DLL.XML
-    void Command14_Click();  // Registry Check
+    void Check1_Click(bool checked);
+    void Text1_Change();
+    void Command1_Click() {
+        Flush();
+        logic_->PreviewAndSave();
+    }
+    void Command2_Click() {
+        Flush();
+        logic_->SaveSection();
+    }
+    void Command3_Click() {
+        Flush();
+        logic_->MoveToBuildList();
+    }
+    void Command4_Click() {
+        Flush();
+        logic_->MoveToLibraryList();
+    }
+    void Command5_Click() {
+        Flush();
+        logic_->SaveConfiguration();
+    }
+    void Command6_Click() {
+        Flush();
+        logic_->MoveUp();
+    }
+    void Command7_Click() {
+        Flush();
+        logic_->MoveDown();
+    }
+    void Command8_Click() {
+        Flush();
+        logic_->Browse();
+    }
+    void Command9_Click() {
+        Flush();
+        logic_->LoadConfiguration();
+    }
+    void Command10_Click() {
+        Flush();
+        logic_->ExtractSections();
+    }
+    void Command11_Click() {
+        Flush();
+        logic_->Exit();
+    }
+    void Command12_Click() {
+        Flush();
+        logic_->OpenXmlFolder();
+    }
+    void Command13_Click() {
+        Flush();
+        logic_->OpenDllXml();
+    }
+    void Command14_Click() {
+        Flush();
+        logic_->RegistryCheck();
+    }
+    void Command15_Click() {
+        Flush();
+        logic_->CheckDllXml();
+    }
+
+    // MainView
+    void ShowCaption(const std::string& caption) override;
+    void ShowDllXmlPath(const std::string& path) override;
+    void ShowSectionText(const std::string& text) override;
+    void ShowModeCaption(const std::string& caption) override;
+    void ShowExtractMode(bool extractMode) override;
+    void AddListEntry(WindowList list, const std::string& name) override;
+    void RemoveListEntry(WindowList list, int index) override;
+    void ChangeListEntry(WindowList list, int index, const std::string& name) override;
+    void ClearList(WindowList list) override;
+    void ShowListSelection(WindowList list, int index) override;
+    void ShowActiveList(WindowList list) override;
+    void EnableCommand(MainCommand command, bool enabled) override;
+    void Close() override;
+    std::intptr_t Handle() const override;
+    void RunPreview(PreviewWindow& preview) override;
+    void RunCheckReport(CheckReportWindow& report) override;
+    void RunProgress(ProgressWindow& progress) override;
 
 private:
     void createControls();
@@ -83,26 +130,14 @@ private:
     void createLists();
     void connectEvents();
     void fitCaptionFont();
+    ListBox* ListOf(WindowList list) const;
+    QPushButton* ButtonOf(MainCommand command) const;
+    // Hands an edit of the text box to the logic before anything else runs.
+    void Flush();
 
-    void LocateDllXml();
-    void ApplyEnableRules();
-    void ShowLibraryMarker();
-    void ShowBuildMarker();
-    // Clears the library list and loads the files of the mode into it; a scan
-    // that fails is reported and gives false.
-    bool ReloadLibrary(bool extractMode);
-    // LoadSectionFiles into SectionTable and the library list; throws on a
-    // failed scan.
-    void AppendLibraryFiles(bool extractMode);
-    void ReportScanFailure(const std::exception& failure, bool extractMode);
-    MessageAnswer Ask(const std::string& text, MessageButtons buttons);
-    std::string Text1Text() const;
-    void SetText1Text(const std::string& text);
-    void ExtractSections(const std::string& sourcePath);
-
-    Form1Services services_;
-    SectionTable SectionTable_;
-    std::string BaseTemplate_;
+    std::unique_ptr<MainWindow> logic_;
+    bool textEdited_ = false;
+    bool showingText_ = false;
 
 public:
     // Controls, named as the program names them.
@@ -120,6 +155,7 @@ public:
     QPushButton* Command12 = nullptr;
     QPushButton* Command13 = nullptr;
     QPushButton* Command14 = nullptr;
+    QPushButton* Command15 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;

@@ -1,49 +1,33 @@
 #include "ui/Form2.h"
 
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <utility>
 
 #include "ui/ansi_text.h"
 #include "ui/fonts.h"
-#include "ui/form1_layout.h"
 #include "ui/section_text_box.h"
+#include "ui/twips.h"
+#include "window_logic/preview_window.h"
+#include "window_logic/window_layout.h"
 
 namespace tavlo {
 namespace {
 
-constexpr const char* kSaveQuestion = "Are you sure you want to save a new DLL.XML file?";
-constexpr const char* kSavedMessage = "DLL.XML file saved!";
-constexpr const char* kBackupExtension = ".orig";
-
-// Client area and controls, in twips.
-constexpr int kForm2Width = 9045;
-constexpr int kForm2Height = 8220;
-constexpr ControlPlace kText1Place{"Text1", 0, 0, 9045, 7650};
-constexpr ControlPlace kCommand1Place{"Command1", 3360, 7725, 1125, 405};
-constexpr ControlPlace kCommand2Place{"Command2", 4530, 7725, 1140, 405};
-
 template <typename W>
-W* Placed(W* widget, const ControlPlace& place, const QString& accessibleName) {
-    widget->setObjectName(
-        QString::fromLatin1(place.name.data(), static_cast<qsizetype>(place.name.size())));
+W* Named(W* widget, const char* name, const QString& accessibleName) {
+    widget->setObjectName(QString::fromLatin1(name));
     widget->setAccessibleName(accessibleName);
-    widget->setGeometry(TwipsRect(place.left, place.top, place.width, place.height));
+    PlaceControl(*widget, kForm2Places);
     return widget;
-}
-
-std::string Cause(const FileError& failure) {
-    return failure.path() + ": " + failure.reason();
 }
 
 }  // namespace
 
-Form2::Form2(MessageBox& messages, FileSystem& files, std::string dllXmlPath,
-             const std::string& text, QWidget* parent)
-    : QDialog(parent), messages_(messages), files_(files), dllXmlPath_(std::move(dllXmlPath)) {
+Form2::Form2(PreviewWindow& logic, QWidget* parent) : QDialog(parent), logic_(logic) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Preview/Save DLL.XML"));
     setFont(DialogFont());
@@ -53,20 +37,24 @@ Form2::Form2(MessageBox& messages, FileSystem& files, std::string dllXmlPath,
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(TwipsToPixels(kForm2Width), TwipsToPixels(kForm2Height));
 
-    Text1 = Placed(new QPlainTextEdit(this), kText1Place, QStringLiteral("Preview text"));
+    Text1 = Named(new QPlainTextEdit(this), "Text1", QStringLiteral("Preview text"));
     SetUpSectionTextBox(*Text1);
-    Text1->setPlainText(ToTextBox(text));
-
-    Command1 = Placed(new QPushButton(QStringLiteral("Save"), this), kCommand1Place,
-                      QStringLiteral("Save"));
-    Command2 = Placed(new QPushButton(QStringLiteral("Cancel"), this), kCommand2Place,
-                      QStringLiteral("Cancel"));
+    List1 = Named(new QListWidget(this), "List1", QStringLiteral("What the repair changed"));
+    List1->hide();
+    Command1 =
+        Named(new QPushButton(QStringLiteral("Save"), this), "Command1", QStringLiteral("Save"));
+    Command2 = Named(new QPushButton(QStringLiteral("Cancel"), this), "Command2",
+                     QStringLiteral("Cancel"));
     for (QPushButton* button : {Command1, Command2}) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
+    setTabOrder(Text1, List1);
+    setTabOrder(List1, Command1);
+    setTabOrder(Command1, Command2);
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
+    connect(Text1, &QPlainTextEdit::textChanged, this, &Form2::Text1_Change);
 
     // Centred on the screen, not over the main window.
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
@@ -74,65 +62,72 @@ Form2::Form2(MessageBox& messages, FileSystem& files, std::string dllXmlPath,
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         screen->availableGeometry()));
     }
+    logic_.Attach(*this);
 }
 
 Form2::~Form2() = default;
 
-std::string Form2::Text1Text() const {
-    return FromTextBox(Text1->toPlainText());
+void Form2::Text1_Change() {
+    if (!showingText_) {
+        textEdited_ = true;
+    }
+}
+
+void Form2::Flush() {
+    if (textEdited_) {
+        textEdited_ = false;
+        logic_.TextEdited(FromTextBox(*Text1));
+    }
 }
 
 void Form2::Command1_Click() {
-    if (messages_.Show(kSaveQuestion, MessageButtons::YesNo) != MessageAnswer::Yes) {
-        return;
-    }
-    if (!WriteDllXml()) {
-        return;
-    }
-    messages_.Show(kSavedMessage, MessageButtons::Ok);
-    accept();
+    Flush();
+    logic_.Save();
 }
 
 void Form2::Command2_Click() {
-    reject();
+    Flush();
+    logic_.Cancel();
 }
 
-bool Form2::WriteDllXml() {
-    const std::string backup = dllXmlPath_ + kBackupExtension;
-    bool existed = false;
-    try {
-        existed = files_.Exists(dllXmlPath_);
-        if (existed && !files_.Exists(backup)) {
-            files_.Copy(dllXmlPath_, backup);
-        }
-    } catch (const FileError& failure) {
-        messages_.Show("There was an error making the backup copy " + backup + " of DLL.XML (" +
-                           Cause(failure) + "). DLL.XML was not saved.",
-                       MessageButtons::Ok);
-        return false;
+// The close box and Esc: the logic decides, as for Cancel.
+void Form2::reject() {
+    if (closing_) {
+        QDialog::reject();
+        return;
     }
+    Command2_Click();
+}
 
-    const std::string folder = FolderOf(files_, dllXmlPath_);
-    try {
-        if (!folder.empty()) {
-            files_.CreateFolders(folder);
-        }
-    } catch (const FileError& failure) {
-        messages_.Show("There was an error creating the folder " + folder + " for DLL.XML (" +
-                           Cause(failure) + "). DLL.XML was not saved.",
-                       MessageButtons::Ok);
-        return false;
-    }
+void Form2::ShowText(const std::string& text) {
+    showingText_ = true;
+    Text1->setPlainText(ToTextBox(text));
+    showingText_ = false;
+    textEdited_ = false;
+}
 
-    try {
-        WriteTextAndLineEnd(files_, dllXmlPath_, Text1Text());
-    } catch (const FileError& failure) {
-        messages_.Show("There was an error saving the DLL.XML file " + Cause(failure) + "." +
-                           (existed ? " The existing file was left as it was." : ""),
-                       MessageButtons::Ok);
-        return false;
+void Form2::ShowChanges(const std::vector<std::string>& changes) {
+    List1->clear();
+    for (const std::string& change : changes) {
+        List1->addItem(ToQString(change));
     }
-    return true;
+    List1->setVisible(!changes.empty());
+    for (QWidget* control : std::initializer_list<QWidget*>{Text1, List1, Command1, Command2}) {
+        if (changes.empty()) {
+            PlaceControl(*control, kForm2Places);
+        } else {
+            PlaceControl(*control, kForm2RepairPlaces);
+        }
+    }
+}
+
+void Form2::Close() {
+    closing_ = true;
+    if (logic_.saved()) {
+        accept();
+    } else {
+        QDialog::reject();
+    }
 }
 
 }  // namespace tavlo

@@ -2,43 +2,50 @@
 
 #include <QDialog>
 #include <string>
+#include <vector>
 
-#include "core/file_system.h"
-#include "core/message_box.h"
+#include "window_logic/preview_view.h"
 
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace tavlo {
 
-// The preview window: shows an assembled dll.xml, lets the user edit it, and
-// "Save" writes it over the file at DllXmlPath after the one-time backup.
-// Closing it by "Cancel" or the close box writes nothing.
-class Form2 : public QDialog {
+class PreviewWindow;
+
+// The preview window as Qt shows it, over its logic (PreviewWindow).
+class Form2 : public QDialog, public PreviewView {
 public:
-    Form2(MessageBox& messages, FileSystem& files, std::string dllXmlPath, const std::string& text,
-          QWidget* parent = nullptr);
+    Form2(PreviewWindow& logic, QWidget* parent = nullptr);
     ~Form2() override;
 
-    const std::string& DllXmlPath() const { return dllXmlPath_; }
-    // The text of Text1 as ANSI with CR LF line ends.
-    std::string Text1Text() const;
+    PreviewWindow& logic() { return logic_; }
 
     void Command1_Click();  // Save
     void Command2_Click();  // Cancel
+    void Text1_Change();
+
+    // PreviewView
+    void ShowText(const std::string& text) override;
+    void ShowChanges(const std::vector<std::string>& changes) override;
+    void Close() override;
 
     QPlainTextEdit* Text1 = nullptr;
+    QListWidget* List1 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
 
-private:
-    // Backs dll.xml up once, makes its folder and writes the text; a failure
-    // is reported and gives false.
-    bool WriteDllXml();
+protected:
+    void reject() override;
 
-    MessageBox& messages_;
-    FileSystem& files_;
-    std::string dllXmlPath_;
+private:
+    void Flush();
+
+    PreviewWindow& logic_;
+    bool textEdited_ = false;
+    bool showingText_ = false;
+    bool closing_ = false;
 };
 
 }  // namespace tavlo

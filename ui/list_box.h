@@ -1,9 +1,8 @@
 #pragma once
 
-// A single-selection list box that reports selection the way the program's
-// handlers expect: Click runs when the user clicks an entry, moves the
-// selection with the keyboard, or when code selects an entry that was not
-// selected; clearing, adding and removing entries run no Click.
+// A single-selection list box. It reports the user's selection changes (a
+// click, a key) and double-clicks; what the program does to it (entries
+// added, removed, changed, cleared, an entry selected) reports nothing.
 
 #include <QListWidget>
 #include <functional>
@@ -15,24 +14,20 @@ class ListBox : public QListWidget {
 public:
     explicit ListBox(QWidget* parent = nullptr);
 
-    std::function<void()> onClick;
+    std::function<void(int)> onSelect;
     std::function<void()> onDblClick;
 
     int ListCount() const { return count(); }
     // -1 when no entry is selected.
-    int ListIndex() const;
-    // Selects entry i; its Click runs when it was not selected yet. -1 clears.
-    void SetListIndex(int i);
+    int ListIndex() const { return currentRow(); }
     // Entry texts as ANSI.
     std::string List(int i) const;
-    void SetList(int i, const std::string& text);
-    void AddItem(const std::string& text);
-    void RemoveItem(int i);
-    void Clear();
 
-private:
-    void CurrentRowChanged(int row);
-    bool quiet_ = false;
+    void ShowIndex(int i);
+    void ShowEntry(int i, const std::string& text);
+    void AddEntry(const std::string& text);
+    void RemoveEntry(int i);
+    void ClearEntries();
 };
 
 }  // namespace tavlo

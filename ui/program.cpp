@@ -34,7 +34,7 @@ struct Program::Services {
 };
 
 Program::Program() : services_(std::make_unique<Services>()) {
-    Form1Services s;
+    WindowServices s;
     s.messages = &services_->messages;
     s.files = &services_->files;
     s.appFolder = ApplicationFolder();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class QPlainTextEdit;
 
 namespace tavlo {
@@ -8,5 +10,9 @@ namespace tavlo {
 // the fixed-pitch fallback), both scroll bars, no word wrap, tab stops every
 // 8 characters, and the Tab key types a tab.
 void SetUpSectionTextBox(QPlainTextEdit& box);
+
+// The box's text as ANSI with CR LF line ends, every character as it stands
+// in the box (a no-break space stays one).
+std::string FromTextBox(const QPlainTextEdit& box);
 
 }  // namespace tavlo

@@ -2,7 +2,7 @@
 
 #include <QPixmap>
 
-#include "ui/aeroplane_icon.h"
+#include "window_logic/aeroplane_icon.h"
 
 namespace tavlo {
 

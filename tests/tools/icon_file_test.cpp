@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/aeroplane_icon.h"
+#include "window_logic/aeroplane_icon.h"
 
 namespace tavlo {
 namespace {

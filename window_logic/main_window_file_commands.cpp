@@ -2,13 +2,13 @@
 
 #include "platform/cFileDialog.h"
 #include "platform/shell.h"
-#include "ui/Form1.h"
+#include "window_logic/main_window.h"
 
 namespace tavlo {
 
 // Browse: another dll.xml to work on. The name is taken as chosen; nothing
 // is read.
-void Form1::Command8_Click() {
+void MainWindow::Browse() {
     cFileDialog dialog(*services_.dialogs);
     dialog.Filter("DLL.XML file|dll.xml");
     dialog.ShowOpen();
@@ -19,28 +19,26 @@ void Form1::Command8_Click() {
 }
 
 // Exit: closing the main window ends the program; nothing is asked.
-void Form1::Command11_Click() {
-    close();
+void MainWindow::Exit() {
+    view_.Close();
 }
 
 // Open XML Folder: the folder that holds DllXmlPath, with its trailing
 // separator, in the file browser. A path without a folder opens nothing.
-void Form1::Command12_Click() {
+void MainWindow::OpenXmlFolder() {
     const FileSystem& files = *services_.files;
-    const std::string path = DllXmlPath();
-    const std::string folder = FolderOf(files, path);
-    if (folder.empty() && (path.empty() || path.front() != files.Separator())) {
+    const std::string folder = FolderOf(files, dllXmlPath_);
+    if (folder.empty() && (dllXmlPath_.empty() || dllXmlPath_.front() != files.Separator())) {
         return;
     }
-    services_.shell->Execute(static_cast<std::intptr_t>(winId()), "explore",
-                             folder + files.Separator(), "", "", kSwShowNormal);
+    services_.shell->Execute(view_.Handle(), "explore", folder + files.Separator(), "", "",
+                             kSwShowNormal);
 }
 
 // Open DLL.XML: Notepad on DllXmlPath, which the shell hands over as one
 // argument, spaces and all.
-void Form1::Command13_Click() {
-    services_.shell->Execute(static_cast<std::intptr_t>(winId()), "open", "notepad", DllXmlPath(),
-                             "", kSwShowNormal);
+void MainWindow::OpenDllXml() {
+    services_.shell->Execute(view_.Handle(), "open", "notepad", dllXmlPath_, "", kSwShowNormal);
 }
 
 }  // namespace tavlo

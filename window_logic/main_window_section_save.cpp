@@ -1,9 +1,6 @@
-#include "ui/Form1.h"
-
-#include <QCheckBox>
-
 #include "core/section_name.h"
 #include "core/section_save.h"
+#include "window_logic/main_window.h"
 
 namespace tavlo {
 namespace {
@@ -21,9 +18,10 @@ std::string BadSectionNameText(const std::string& name) {
 
 }  // namespace
 
-void Form1::Command2_Click() {
+// Save Section: the text box as the section file named after its <Name>.
+void MainWindow::SaveSection() {
     FileSystem& files = *services_.files;
-    const std::string text = Text1Text();
+    const std::string text = sectionText_;
     const SectionNameCut cut = CutSectionName(text);
     if (cut.problem == SectionNameProblem::NoNameTags) {
         Ask(kNoSectionName, MessageButtons::Ok);
@@ -36,9 +34,17 @@ void Form1::Command2_Click() {
 
     // An existing file whose name differs only in letter case is the same
     // section and is replaced under its own name.
-    const std::string target =
-        AppFilePath(files, services_.appFolder, cut.name + std::string(kSectionExtension));
-    const bool exists = files.Exists(target);
+    std::string target;
+    bool exists = false;
+    try {
+        target = AppFilePath(files, services_.appFolder, cut.name + std::string(kSectionExtension));
+        exists = files.Exists(target);
+    } catch (const FileError& failure) {
+        Ask("There was an error saving the section titled \"" + cut.name + "\" to the file " +
+                failure.path() + ": " + failure.reason() + ".",
+            MessageButtons::Ok);
+        return;
+    }
     if (exists && Ask(cut.name + ".section already exists. Are you sure you want to overwrite?",
                       MessageButtons::YesNo) != MessageAnswer::Yes) {
         return;
@@ -52,10 +58,10 @@ void Form1::Command2_Click() {
         return;
     }
 
-    if (exists || Check1->isChecked()) {
-        ReplaceLoadedTexts(SectionTable_, cut.name, text);
+    if (exists || extractMode_) {
+        ReplaceLoadedTexts(sectionTable_, cut.name, text);
     } else {
-        ReloadLibrary(false);
+        ReportScan(LoadLibrary(false), false);
     }
     Ask("Section Saved!", MessageButtons::Ok);
 }

@@ -3,8 +3,7 @@
 
 #include "core/configuration_file.h"
 #include "platform/cFileDialog.h"
-#include "ui/Form1.h"
-#include "ui/list_box.h"
+#include "window_logic/main_window.h"
 
 namespace tavlo {
 namespace {
@@ -14,7 +13,7 @@ constexpr const char* kConfigurationFilter = "DLL.XML Configuration File (*.xcf)
 }  // namespace
 
 // Save Configuration: the build list, one name per line, to a chosen .xcf file.
-void Form1::Command5_Click() {
+void MainWindow::SaveConfiguration() {
     cFileDialog dialog(*services_.dialogs);
     dialog.Filter(kConfigurationFilter);
     dialog.ShowSave();
@@ -22,12 +21,8 @@ void Form1::Command5_Click() {
         return;
     }
     const std::string target = ConfigurationTarget(dialog.FileName());
-    std::vector<std::string> names;
-    for (int i = 0; i < List2->ListCount(); ++i) {
-        names.push_back(List2->List(i));
-    }
     try {
-        WriteConfiguration(*services_.files, target, names);
+        WriteConfiguration(*services_.files, target, build_.names);
     } catch (const FileError& failure) {
         Ask("There was an error saving the configuration to the file " + failure.path() + ": " +
                 failure.reason() + ".",
@@ -37,7 +32,7 @@ void Form1::Command5_Click() {
 
 // Load Configuration: the build list becomes the names of a chosen file that
 // have a section file. A file that cannot be read leaves the list as it was.
-void Form1::Command9_Click() {
+void MainWindow::LoadConfiguration() {
     cFileDialog dialog(*services_.dialogs);
     dialog.Filter(kConfigurationFilter);
     dialog.ShowOpen();
@@ -53,9 +48,9 @@ void Form1::Command9_Click() {
             MessageButtons::Ok);
         return;
     }
-    List2->Clear();
+    ClearEntries(WindowList::Build);
     for (const std::string& name : names) {
-        List2->AddItem(name);
+        AddEntry(WindowList::Build, name);
     }
 }
 

@@ -1,10 +1,9 @@
 #include "core/trust_check.h"
-#include "ui/Form1.h"
+#include "window_logic/main_window.h"
 
 namespace tavlo {
 
-// Registry Check
-void Form1::Command14_Click() {
+void MainWindow::RegistryCheck() {
     RegistryCheckClick(*services_.registry, *services_.messages);
 }
 

@@ -1,9 +1,6 @@
-#include "ui/Form1.h"
-
-#include <QCheckBox>
-
+#include "core/dll_xml_files.h"
 #include "core/extraction.h"
-#include "ui/list_box.h"
+#include "window_logic/main_window.h"
 
 namespace tavlo {
 namespace {
@@ -20,15 +17,16 @@ constexpr const char* kExtractQuestion =
 
 }  // namespace
 
-void Form1::Command10_Click() {
+// Extract Sections: one extract file per block of dll.xml (or of its backup),
+// then the window shows the extract files.
+void MainWindow::ExtractSections() {
     FileSystem& files = *services_.files;
-    const std::string dllXml = DllXmlPath();
-    if (!files.Exists(dllXml)) {
+    if (!files.Exists(dllXmlPath_)) {
         Ask(kNoDllXmlToExtract, MessageButtons::Ok);
         return;
     }
-    std::string source = dllXml;
-    const std::string backup = dllXml + ".orig";
+    std::string source = dllXmlPath_;
+    const std::string backup = BackupPathOf(dllXmlPath_);
     if (files.Exists(backup)) {
         const MessageAnswer answer = Ask(kExtractFromBackupQuestion, MessageButtons::YesNoCancel);
         if (answer == MessageAnswer::Cancel) {
@@ -41,28 +39,14 @@ void Form1::Command10_Click() {
         return;
     }
 
-    List1->Clear();
-    List2->Clear();
-    ExtractSections(source);
-
-    // The mode switch below scans the folder once more and reports a scan that
-    // fails, so a failure here is left to it rather than shown twice.
-    try {
-        AppendLibraryFiles(true);
-        if (List1->ListCount() > 0) {
-            List1->SetListIndex(0);
-        }
-    } catch (const std::exception&) {
-    }
-
-    if (Check1->isChecked()) {
-        Check1_Click();
-    } else {
-        Check1->setChecked(true);  // raises Check1_Click
-    }
+    ClearEntries(WindowList::Library);
+    ClearEntries(WindowList::Build);
+    RunExtraction(source);
+    // The window switches to the extract files: one scan, reported there.
+    SwitchMode(true);
 }
 
-void Form1::ExtractSections(const std::string& sourcePath) {
+void MainWindow::RunExtraction(const std::string& sourcePath) {
     std::string message;
     try {
         const ExtractionOutcome outcome =

@@ -1,0 +1,32 @@
+#pragma once
+
+// Where dll.xml lies and how its one-time backup is made.
+
+#include <string>
+#include <string_view>
+
+#include "core/file_system.h"
+
+namespace tavlo {
+
+// dll.xml under the user's application-data folder, one name per folder.
+inline constexpr std::string_view kDllXmlFolders[] = {"Microsoft", "FSX"};
+inline constexpr std::string_view kDllXmlName = "dll.xml";
+inline constexpr std::string_view kBackupExtension = ".orig";
+
+// appData + "\Microsoft\FSX\dll.xml", with the file system's separator.
+std::string DllXmlUnder(const FileSystem& fs, const std::string& appData);
+
+// The same relative path with '/' between the names, for callers that work
+// in the host's own paths.
+std::string DllXmlRelativePath(char separator);
+
+// DllXmlPath + ".orig".
+std::string BackupPathOf(const std::string& dllXmlPath);
+
+// Copies dll.xml to its backup when dll.xml exists and the backup does not;
+// an existing backup is never replaced. True when it made one. Throws
+// FileError when the copy fails.
+bool MakeBackupOnce(FileSystem& fs, const std::string& dllXmlPath);
+
+}  // namespace tavlo

@@ -1,0 +1,169 @@
+#include "ui/Form3.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "ui/Form2.h"
+#include "ui/ansi_text.h"
+#include "ui/fonts.h"
+#include "ui/section_text_box.h"
+#include "ui/twips.h"
+#include "window_logic/check_report_window.h"
+#include "window_logic/window_layout.h"
+
+namespace tavlo {
+namespace {
+
+template <typename W>
+W* Named(W* widget, const char* name, const QString& accessibleName) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setAccessibleName(accessibleName);
+    PlaceControl(*widget, kForm3Places);
+    return widget;
+}
+
+}  // namespace
+
+Form3::Form3(CheckReportWindow& logic, QWidget* parent) : QDialog(parent), logic_(logic) {
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Check DLL.XML"));
+    setFont(DialogFont());
+    setModal(true);
+    setSizeGripEnabled(false);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(TwipsToPixels(kForm3Width), TwipsToPixels(kForm3Height));
+
+    List1 = Named(new QListWidget(this), "List1", QStringLiteral("Problems"));
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Text1 = Named(new QPlainTextEdit(this), "Text1", QStringLiteral("DLL.XML text"));
+    SetUpSectionTextBox(*Text1);
+    Text1->setReadOnly(true);
+    Command1 = Named(new QPushButton(QStringLiteral("Repair..."), this), "Command1",
+                     QStringLiteral("Repair..."));
+    Command2 = Named(new QPushButton(QStringLiteral("Restore Backup..."), this), "Command2",
+                     QStringLiteral("Restore Backup..."));
+    Command3 =
+        Named(new QPushButton(QStringLiteral("Close"), this), "Command3", QStringLiteral("Close"));
+    for (QPushButton* button : {Command1, Command2, Command3}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    QWidget* previous = nullptr;
+    for (std::string_view name : kForm3TabOrder) {
+        QWidget* next = findChild<QWidget*>(
+            QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+        if (previous && next) {
+            setTabOrder(previous, next);
+        }
+        previous = next;
+    }
+    connect(List1, &QListWidget::currentRowChanged, this, &Form3::List1_Click);
+    connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form3::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form3::Command3_Click);
+    logic_.Attach(*this);
+}
+
+Form3::~Form3() = default;
+
+void Form3::List1_Click(int row) {
+    if (row >= 0) {
+        logic_.ProblemSelected(row);
+    }
+}
+
+void Form3::Command1_Click() {
+    logic_.Repair();
+}
+
+void Form3::Command2_Click() {
+    logic_.RestoreBackup();
+}
+
+void Form3::Command3_Click() {
+    logic_.Close();
+}
+
+void Form3::reject() {
+    if (closing_) {
+        QDialog::reject();
+        return;
+    }
+    logic_.Close();
+}
+
+void Form3::ShowCaption(const std::string& caption) {
+    setWindowTitle(ToQString(caption));
+}
+
+void Form3::ShowProblems(const std::vector<std::string>& problems) {
+    const QSignalBlocker quiet(List1);
+    List1->clear();
+    for (const std::string& problem : problems) {
+        List1->addItem(ToQString(problem));
+    }
+}
+
+void Form3::ShowProblemSelection(int index) {
+    const QSignalBlocker quiet(List1);
+    List1->setCurrentRow(index);
+}
+
+void Form3::ShowFileText(const std::string& text) {
+    Text1->setPlainText(ToTextBox(text));
+}
+
+// The line is selected and scrolled into view.
+void Form3::ShowFileLine(int line) {
+    QTextCursor cursor(Text1->document());
+    if (line > 0) {
+        const QTextBlock block = Text1->document()->findBlockByNumber(line - 1);
+        if (block.isValid()) {
+            cursor.setPosition(block.position());
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        }
+    }
+    Text1->setTextCursor(cursor);
+    Text1->centerCursor();
+}
+
+QPushButton* Form3::ButtonOf(ReportCommand command) const {
+    switch (command) {
+        case ReportCommand::Repair:
+            return Command1;
+        case ReportCommand::RestoreBackup:
+            return Command2;
+        case ReportCommand::Close:
+            return Command3;
+    }
+    return nullptr;
+}
+
+void Form3::ShowCommand(ReportCommand command, bool visible) {
+    ButtonOf(command)->setVisible(visible);
+}
+
+void Form3::EnableCommand(ReportCommand command, bool enabled) {
+    ButtonOf(command)->setEnabled(enabled);
+}
+
+void Form3::RunPreview(PreviewWindow& preview) {
+    Form2 form2(preview, this);
+    if (runPreview) {
+        runPreview(form2);
+    } else {
+        form2.exec();
+    }
+}
+
+void Form3::Close() {
+    closing_ = true;
+    QDialog::reject();
+}
+
+}  // namespace tavlo

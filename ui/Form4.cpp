@@ -1,0 +1,102 @@
+#include "ui/Form4.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "ui/ansi_text.h"
+#include "ui/fonts.h"
+#include "ui/twips.h"
+#include "window_logic/progress_window.h"
+#include "window_logic/window_layout.h"
+
+namespace tavlo {
+namespace {
+
+constexpr std::chrono::milliseconds kSlice{20};
+
+template <typename W>
+W* Named(W* widget, const char* name, const QString& accessibleName) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setAccessibleName(accessibleName);
+    PlaceControl(*widget, kForm4Places);
+    return widget;
+}
+
+}  // namespace
+
+Form4::Form4(ProgressWindow& logic, QWidget* parent) : QDialog(parent), logic_(logic) {
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("Tavlo"));
+    setFont(DialogFont());
+    setModal(true);
+    setSizeGripEnabled(false);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::CustomizeWindowHint);
+    setFixedSize(TwipsToPixels(kForm4Width), TwipsToPixels(kForm4Height));
+    Label1 = Named(new QLabel(this), "Label1", QStringLiteral("Activity"));
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setWordWrap(true);
+    ProgressBar1 = Named(new QProgressBar(this), "ProgressBar1", QStringLiteral("Progress"));
+    ProgressBar1->setTextVisible(true);
+    Command1 = Named(new QPushButton(QStringLiteral("Cancel"), this), "Command1",
+                     QStringLiteral("Cancel"));
+    Command1->setAutoDefault(false);
+    connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
+}
+
+Form4::~Form4() = default;
+
+void Form4::Run() {
+    logic_.Start();
+    // A short command ends before anyone would notice: no window, and no
+    // input reaches the main window meanwhile.
+    while (!logic_.WaitFor(kSlice)) {
+        if (logic_.WantsWindow()) {
+            logic_.Attach(*this);
+            QTimer timer;
+            connect(&timer, &QTimer::timeout, this, [this] {
+                logic_.Update();
+                if (logic_.WaitFor(std::chrono::milliseconds(0))) {
+                    accept();
+                }
+            });
+            timer.start(static_cast<int>(kSlice.count()));
+            exec();
+            logic_.WaitFor(std::chrono::hours(24));
+            return;
+        }
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void Form4::Command1_Click() {
+    logic_.Cancel();
+}
+
+// Esc and the close box cancel too.
+void Form4::reject() {
+    logic_.Cancel();
+}
+
+void Form4::ShowActivity(const std::string& text) {
+    Label1->setText(ToQString(text));
+}
+
+void Form4::ShowAmount(std::size_t done, std::size_t total) {
+    const int range = total > 0 ? 1000 : 0;
+    ProgressBar1->setRange(0, range);
+    ProgressBar1->setValue(total > 0 ? static_cast<int>(done * 1000 / total) : 0);
+}
+
+void Form4::EnableCancel(bool enabled) {
+    Command1->setEnabled(enabled);
+}
+
+void Form4::Close() {
+    accept();
+}
+
+}  // namespace tavlo

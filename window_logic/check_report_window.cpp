@@ -1,0 +1,84 @@
+#include "window_logic/check_report_window.h"
+
+#include <utility>
+
+#include "core/dll_xml_files.h"
+#include "window_logic/check_report_view.h"
+#include "window_logic/preview_window.h"
+
+namespace tavlo {
+namespace {
+
+constexpr const char* kRestoreQuestion =
+    "Do you want to replace your DLL.XML file with its backup copy DLL.XML.ORIG? The backup "
+    "copy stays as it is.";
+constexpr const char* kRestoredMessage = "DLL.XML was restored from its backup copy.";
+
+}  // namespace
+
+CheckReportWindow::CheckReportWindow(MessageBox& messages, FileSystem& files,
+                                     std::string dllXmlPath, std::string text,
+                                     std::string baseTemplate)
+    : messages_(messages),
+      files_(files),
+      dllXmlPath_(std::move(dllXmlPath)),
+      text_(std::move(text)),
+      baseTemplate_(std::move(baseTemplate)) {}
+
+CheckReportWindow::~CheckReportWindow() = default;
+
+void CheckReportWindow::Attach(CheckReportView& view) {
+    view_ = &view;
+    view.ShowCaption("Check DLL.XML - " + dllXmlPath_);
+    view.ShowProblems(lines_);
+    view.ShowFileText(text_);
+    bool backup = false;
+    try {
+        backup = files_.Exists(BackupPathOf(dllXmlPath_));
+    } catch (const FileError&) {
+    }
+    view.ShowCommand(ReportCommand::RestoreBackup, backup);
+    if (!lines_.empty()) {
+        ProblemSelected(0);
+        view.ShowProblemSelection(0);
+    }
+}
+
+void CheckReportWindow::ProblemSelected(int index) {
+    if (index < 0 || index >= static_cast<int>(lines_.size())) {
+        return;
+    }
+    selected_ = index;
+    if (view_) {
+        view_->ShowFileLine(lineNumbers_[static_cast<std::size_t>(index)]);
+    }
+}
+
+void CheckReportWindow::Repair() {}
+
+void CheckReportWindow::RestoreBackup() {
+    const std::string backup = BackupPathOf(dllXmlPath_);
+    if (messages_.Show(kRestoreQuestion, MessageButtons::YesNo) != MessageAnswer::Yes) {
+        return;
+    }
+    try {
+        files_.WriteAll(dllXmlPath_, files_.ReadAll(backup));
+    } catch (const FileError& failure) {
+        messages_.Show("There was an error restoring DLL.XML from its backup copy (" +
+                           failure.path() + ": " + failure.reason() +
+                           "). DLL.XML was left as it was.",
+                       MessageButtons::Ok);
+        return;
+    }
+    wrote_ = true;
+    messages_.Show(kRestoredMessage, MessageButtons::Ok);
+    Close();
+}
+
+void CheckReportWindow::Close() {
+    if (view_) {
+        view_->Close();
+    }
+}
+
+}  // namespace tavlo

@@ -1,0 +1,79 @@
+#pragma once
+
+// What the main window shows, in the user's terms. The window logic drives a
+// view through this interface; the view builds the controls, shows what it is
+// told and reports the user's actions back to the logic (MainWindow). It never
+// decides anything itself.
+
+#include <cstdint>
+#include <string>
+
+namespace tavlo {
+
+class CheckReportWindow;
+class PreviewWindow;
+class ProgressWindow;
+
+// The main window's commands, one per button (and the controls that run them).
+enum class MainCommand {
+    PreviewSave,        // Command1 "Preview/Save"
+    SaveSection,        // Command2 "Save Section"
+    MoveToBuildList,    // Command3 ">"
+    MoveToLibraryList,  // Command4 "<"
+    SaveConfiguration,  // Command5 "Save Configuration"
+    MoveUp,             // Command6 "Move Up"
+    MoveDown,           // Command7 "Move Down"
+    Browse,             // Command8 "Browse"
+    LoadConfiguration,  // Command9 "Load Configuration"
+    ExtractSections,    // Command10 "Extract Sections"
+    Exit,               // Command11 "Exit"
+    OpenXmlFolder,      // Command12 "Open XML Folder"
+    OpenDllXml,         // Command13 "Open DLL.XML"
+    RegistryCheck,      // Command14 "Registry Check"
+    CheckDllXml,        // Command15 "Check DLL.XML"
+};
+
+// The library list (List1, left) and the build list (List2, right).
+enum class WindowList { Library, Build };
+
+class MainView {
+public:
+    virtual ~MainView() = default;
+
+    // The window's title.
+    virtual void ShowCaption(const std::string& caption) = 0;
+    // The dll.xml being worked on (Label1).
+    virtual void ShowDllXmlPath(const std::string& path) = 0;
+    // The text box (Text1). Lines end in CR LF.
+    virtual void ShowSectionText(const std::string& text) = 0;
+    // The caption under the library list (Label2).
+    virtual void ShowModeCaption(const std::string& caption) = 0;
+    // The "List Extracted" check box (Check1).
+    virtual void ShowExtractMode(bool extractMode) = 0;
+
+    // The entries of a list. None of these reports a selection back.
+    virtual void AddListEntry(WindowList list, const std::string& name) = 0;
+    virtual void RemoveListEntry(WindowList list, int index) = 0;
+    virtual void ChangeListEntry(WindowList list, int index, const std::string& name) = 0;
+    virtual void ClearList(WindowList list) = 0;
+    // The selected entry of a list, -1 for none. Reports nothing back.
+    virtual void ShowListSelection(WindowList list, int index) = 0;
+
+    // The marker above the active list.
+    virtual void ShowActiveList(WindowList list) = 0;
+    virtual void EnableCommand(MainCommand command, bool enabled) = 0;
+
+    // Closes the window, which ends the program.
+    virtual void Close() = 0;
+    // The window's system handle, handed to the shell as the owner; 0 if none.
+    virtual std::intptr_t Handle() const = 0;
+
+    // Shows a window modally and returns when it has closed.
+    virtual void RunPreview(PreviewWindow& preview) = 0;
+    virtual void RunCheckReport(CheckReportWindow& report) = 0;
+    // Runs the progress's work and keeps the window painting until it ends;
+    // shows the progress window when the work takes long enough to want one.
+    virtual void RunProgress(ProgressWindow& progress) = 0;
+};
+
+}  // namespace tavlo

@@ -1,0 +1,284 @@
+#include "window_logic/main_window.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/dll_xml_files.h"
+#include "core/text_rules.h"
+#include "core/version.h"
+#include "platform/shell_folder.h"
+
+namespace tavlo {
+namespace {
+
+constexpr const char* kNoDllXmlMessage =
+    "There was no DLL.XML file located where we expected one to be. The proper path for one "
+    "will be listed in the main screen. You can save a new one to the above location using "
+    "this tool.";
+constexpr const char* kLocateErrorMessage =
+    "There was an error locating DLL.XML. Please browse to the DLL.XML file on your system.";
+constexpr const char* kStartupErrorMessage =
+    "Error loading Tavlo. Please make sure base.xml exists in the main Tavlo folder.";
+constexpr const char* kSectionModeCaption = "SECTION Files - Add to the right.";
+constexpr const char* kExtractModeCaption = "EXTRACT Files - Save/Add as needed.";
+constexpr const char* kTemplateName = "base.xml";
+
+}  // namespace
+
+MainWindow::MainWindow(MainView& view, WindowServices services)
+    : view_(view), services_(std::move(services)), modeCaption_(kSectionModeCaption) {}
+
+void MainWindow::Start() {
+    caption_ = "Tavlo Version " + NumberToText(kVersionMajor) + "." + NumberToText(kVersionMinor) +
+               "." + NumberToText(kVersionRevision);
+    view_.ShowCaption(caption_);
+    SetModeCaption(false);
+    view_.ShowExtractMode(false);
+    SetActiveList(WindowList::Library);
+    ApplyEnableRules();
+    if (services_.removeStaleFiles) {
+        services_.removeStaleFiles(services_.appFolder);
+    }
+
+    LocateDllXml();
+    const std::exception_ptr scan = LoadLibrary(false);
+    // The template is read whatever the scan did: without it nothing can be
+    // built, with it the sections that were read can.
+    FileSystem& files = *services_.files;
+    try {
+        baseTemplate_ = files.ReadAll(AppFilePath(files, services_.appFolder, kTemplateName));
+        templateRead_ = true;
+    } catch (const std::exception&) {
+        templateRead_ = false;
+    }
+    if (templateRead_ && !library_.names.empty()) {
+        Select(WindowList::Library, 0);
+    }
+    ReportScan(scan, false);
+    if (!templateRead_) {
+        Ask(kStartupErrorMessage, MessageButtons::Ok);
+    }
+    CheckAtStart();
+}
+
+void MainWindow::LocateDllXml() {
+    ClearEntries(WindowList::Library);
+    FileSystem& files = *services_.files;
+    try {
+        const std::string folder = services_.specialFolder
+                                       ? services_.specialFolder(kCsidlAppData, kShgfpTypeCurrent)
+                                       : std::string();
+        const std::string path = DllXmlUnder(files, folder);
+        SetDllXmlPath(path);
+        if (services_.removeStaleFiles && !folder.empty()) {
+            services_.removeStaleFiles(FolderOf(files, path));
+        }
+        if (!files.Exists(path)) {
+            Ask(kNoDllXmlMessage, MessageButtons::Ok);
+            return;
+        }
+        MakeBackupOnce(files, path);
+    } catch (const std::exception&) {
+        Ask(kLocateErrorMessage, MessageButtons::Ok);
+    }
+}
+
+MessageAnswer MainWindow::Ask(const std::string& text, MessageButtons buttons) {
+    return services_.messages->Show(text, buttons);
+}
+
+void MainWindow::SetDllXmlPath(const std::string& path) {
+    dllXmlPath_ = path;
+    view_.ShowDllXmlPath(path);
+}
+
+void MainWindow::ShowSectionText(const std::string& text) {
+    sectionText_ = text;
+    view_.ShowSectionText(text);
+}
+
+void MainWindow::SectionTextEdited(std::string text) {
+    sectionText_ = std::move(text);
+}
+
+void MainWindow::SetModeCaption(bool extractMode) {
+    modeCaption_ = extractMode ? kExtractModeCaption : kSectionModeCaption;
+    view_.ShowModeCaption(modeCaption_);
+}
+
+void MainWindow::SetActiveList(WindowList list) {
+    activeList_ = list;
+    view_.ShowActiveList(list);
+}
+
+bool MainWindow::enabled(MainCommand command) const {
+    switch (command) {
+        case MainCommand::PreviewSave:
+            return previewEnabled_;
+        case MainCommand::SaveConfiguration:
+            return saveConfigurationEnabled_;
+        default:
+            return true;
+    }
+}
+
+void MainWindow::Enable(MainCommand command, bool on) {
+    view_.EnableCommand(command, on);
+}
+
+void MainWindow::ApplyEnableRules() {
+    const bool hasEntries = !build_.names.empty();
+    previewEnabled_ = hasEntries;
+    saveConfigurationEnabled_ = !extractMode_ && hasEntries;
+    Enable(MainCommand::PreviewSave, previewEnabled_);
+    Enable(MainCommand::SaveConfiguration, saveConfigurationEnabled_);
+}
+
+// --- the lists ---------------------------------------------------------------
+
+void MainWindow::AddEntry(WindowList list, const std::string& name) {
+    List(list).names.push_back(name);
+    view_.AddListEntry(list, name);
+}
+
+void MainWindow::RemoveEntry(WindowList list, int index) {
+    ListState& state = List(list);
+    state.names.erase(state.names.begin() + index);
+    // Removing the selected entry leaves nothing selected; the list does not
+    // pick a neighbour by itself. A selection below it moves up with it.
+    if (state.selected == index) {
+        state.selected = -1;
+    } else if (state.selected > index) {
+        --state.selected;
+    }
+    view_.RemoveListEntry(list, index);
+    view_.ShowListSelection(list, state.selected);
+}
+
+void MainWindow::ChangeEntry(WindowList list, int index, const std::string& name) {
+    List(list).names[static_cast<std::size_t>(index)] = name;
+    view_.ChangeListEntry(list, index, name);
+}
+
+void MainWindow::ClearEntries(WindowList list) {
+    List(list).names.clear();
+    List(list).selected = -1;
+    view_.ClearList(list);
+}
+
+void MainWindow::Select(WindowList list, int index) {
+    ListState& state = List(list);
+    if (index < 0 || index >= static_cast<int>(state.names.size())) {
+        state.selected = -1;
+        view_.ShowListSelection(list, -1);
+        return;
+    }
+    if (state.selected == index) {
+        return;
+    }
+    state.selected = index;
+    view_.ShowListSelection(list, index);
+    list == WindowList::Library ? LibraryClick() : BuildClick();
+}
+
+void MainWindow::LibrarySelected(int index) {
+    if (index < 0 || index >= static_cast<int>(library_.names.size()) ||
+        library_.selected == index) {
+        return;
+    }
+    library_.selected = index;
+    LibraryClick();
+}
+
+void MainWindow::BuildSelected(int index) {
+    if (index < 0 || index >= static_cast<int>(build_.names.size()) || build_.selected == index) {
+        return;
+    }
+    build_.selected = index;
+    BuildClick();
+}
+
+void MainWindow::LibraryClick() {
+    ShowSectionText(FindSectionText(sectionTable_,
+                                    library_.names[static_cast<std::size_t>(library_.selected)]));
+    SetActiveList(WindowList::Library);
+}
+
+void MainWindow::BuildClick() {
+    ShowSectionText(
+        FindSectionText(sectionTable_, build_.names[static_cast<std::size_t>(build_.selected)]));
+    SetActiveList(WindowList::Build);
+    ApplyEnableRules();
+}
+
+// --- the library ---------------------------------------------------------------
+
+std::exception_ptr MainWindow::LoadLibrary(bool extractMode) {
+    ClearEntries(WindowList::Library);
+    std::vector<std::string> names;
+    std::exception_ptr failure;
+    try {
+        LoadSectionFiles(sectionTable_, *services_.files, services_.appFolder, extractMode,
+                         [&names](const std::string& name) { names.push_back(name); });
+    } catch (...) {
+        failure = std::current_exception();
+        // The scan stopped at a file it could not read or at the 102nd file.
+        // Every name before it has its text in the table: those stay listed
+        // and usable, and nothing else.
+        const std::size_t usable =
+            std::min(names.size(), static_cast<std::size_t>(SectionTable::kSlots));
+        names.resize(usable);
+        sectionTable_.count = static_cast<std::int16_t>(usable);
+    }
+    for (const std::string& name : names) {
+        AddEntry(WindowList::Library, name);
+    }
+    return failure;
+}
+
+std::string MainWindow::ScanFailureText(const std::exception_ptr& failure, bool extractMode) const {
+    const std::string kind = extractMode ? "EXTRACT" : "SECTION";
+    try {
+        std::rethrow_exception(failure);
+    } catch (const FileError& fileError) {
+        return "There was an error reading the " + kind + " file " + fileError.path() + ": " +
+               fileError.reason() +
+               ". The list shows the files read before it; please repair or remove that file "
+               "and start Tavlo again to see the others.";
+    } catch (const SectionTableFull&) {
+        return "There are more than " + NumberToText(SectionTable::kSlots) + " " + kind +
+               " files in your Tavlo folder " + services_.appFolder + ". Only the first " +
+               NumberToText(SectionTable::kSlots) +
+               " are listed and can be used; please move the others out of that folder.";
+    } catch (const std::exception& other) {
+        return "There was an error loading the " + kind + " files: " + other.what();
+    }
+}
+
+bool MainWindow::ReportScan(const std::exception_ptr& failure, bool extractMode) {
+    if (!failure) {
+        return true;
+    }
+    Ask(ScanFailureText(failure, extractMode), MessageButtons::Ok);
+    return false;
+}
+
+void MainWindow::ExtractModeClicked(bool extractMode) {
+    SwitchMode(extractMode);
+}
+
+void MainWindow::SwitchMode(bool extractMode) {
+    extractMode_ = extractMode;
+    view_.ShowExtractMode(extractMode);
+    ClearEntries(WindowList::Library);
+    ClearEntries(WindowList::Build);
+    const std::exception_ptr scan = LoadLibrary(extractMode);
+    SetModeCaption(extractMode);
+    if (!library_.names.empty()) {
+        Select(WindowList::Library, 0);
+    }
+    ApplyEnableRules();
+    ReportScan(scan, extractMode);
+}
+
+}  // namespace tavlo

@@ -1,0 +1,150 @@
+#pragma once
+
+// The main window's logic (Form1): its state and every command. A view
+// (MainView) shows the state and forwards the user's actions here; nothing is
+// ever read back from a control.
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/file_system.h"
+#include "core/message_box.h"
+#include "core/section_library.h"
+#include "window_logic/main_view.h"
+
+namespace tavlo {
+
+class FileDialogBackend;
+class RegistryAccess;
+class Shell;
+
+// What the window works with, handed in when it is made, so tests can pass
+// scripted doubles and temporary folders.
+struct WindowServices {
+    MessageBox* messages = nullptr;
+    FileSystem* files = nullptr;
+    std::string appFolder;  // ANSI, no trailing separator
+    // GetSpecialFolderPath(folder id, flags): ANSI path or empty text.
+    std::function<std::string(std::int32_t, std::int32_t)> specialFolder;
+    FileDialogBackend* dialogs = nullptr;
+    Shell* shell = nullptr;
+    RegistryAccess* registry = nullptr;
+    // Removes what writers that died left behind in a folder; may be empty.
+    std::function<void(const std::string& folder)> removeStaleFiles;
+};
+
+class MainWindow {
+public:
+    MainWindow(MainView& view, WindowServices services);
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // Start-up: caption, dll.xml location and backup, the section library,
+    // the template, the first section selected, and the check of dll.xml.
+    void Start();
+
+    // What the user did in a control.
+    void LibrarySelected(int index);  // List1: a click or a key moved the selection
+    void BuildSelected(int index);    // List2
+    void LibraryDoubleClicked();
+    void BuildDoubleClicked();
+    void ExtractModeClicked(bool extractMode);  // Check1
+    void SectionTextEdited(std::string text);   // Text1, CR LF line ends
+
+    // The commands, one per button.
+    void PreviewAndSave();     // Command1
+    void SaveSection();        // Command2
+    void MoveToBuildList();    // Command3
+    void MoveToLibraryList();  // Command4
+    void SaveConfiguration();  // Command5
+    void MoveUp();             // Command6
+    void MoveDown();           // Command7
+    void Browse();             // Command8
+    void LoadConfiguration();  // Command9
+    void ExtractSections();    // Command10
+    void Exit();               // Command11
+    void OpenXmlFolder();      // Command12
+    void OpenDllXml();         // Command13
+    void RegistryCheck();      // Command14
+    void CheckDllXml();        // Command15
+
+    // The window's state, as the view shows it.
+    const std::string& caption() const { return caption_; }
+    const std::string& dllXmlPath() const { return dllXmlPath_; }
+    const std::string& sectionText() const { return sectionText_; }
+    const std::string& modeCaption() const { return modeCaption_; }
+    bool extractMode() const { return extractMode_; }
+    const std::vector<std::string>& names(WindowList list) const { return List(list).names; }
+    int selection(WindowList list) const { return List(list).selected; }
+    WindowList activeList() const { return activeList_; }
+    bool enabled(MainCommand command) const;
+    const SectionTable& sectionTable() const { return sectionTable_; }
+    const std::string& baseTemplate() const { return baseTemplate_; }
+
+    // Selects entry index of a list as the program does; its Click runs when
+    // the entry was not selected yet. -1 clears the selection.
+    void Select(WindowList list, int index);
+
+private:
+    struct ListState {
+        std::vector<std::string> names;
+        int selected = -1;
+    };
+    ListState& List(WindowList list) { return list == WindowList::Library ? library_ : build_; }
+    const ListState& List(WindowList list) const {
+        return list == WindowList::Library ? library_ : build_;
+    }
+
+    // List operations that show themselves and run no Click.
+    void AddEntry(WindowList list, const std::string& name);
+    void RemoveEntry(WindowList list, int index);
+    void ChangeEntry(WindowList list, int index, const std::string& name);
+    void ClearEntries(WindowList list);
+
+    void LibraryClick();
+    void BuildClick();
+    void ShowSectionText(const std::string& text);
+    void SetDllXmlPath(const std::string& path);
+    void SetModeCaption(bool extractMode);
+    void SetActiveList(WindowList list);
+    void ApplyEnableRules();
+    void Enable(MainCommand command, bool on);
+
+    void LocateDllXml();
+    // Clears the library list and loads the files of the mode into it and
+    // into the section table. A failed scan leaves the names it could read
+    // with their texts, and gives the failure.
+    std::exception_ptr LoadLibrary(bool extractMode);
+    // Reports a failed scan; true when there was none.
+    bool ReportScan(const std::exception_ptr& failure, bool extractMode);
+    std::string ScanFailureText(const std::exception_ptr& failure, bool extractMode) const;
+    void SwitchMode(bool extractMode);
+    // Runs the extraction and tells the user how it went.
+    void RunExtraction(const std::string& sourcePath);
+    void CheckAtStart();
+
+    MessageAnswer Ask(const std::string& text, MessageButtons buttons);
+
+    MainView& view_;
+    WindowServices services_;
+
+    std::string caption_ = "Form1";
+    std::string dllXmlPath_;
+    std::string sectionText_;
+    std::string modeCaption_;
+    bool extractMode_ = false;
+    ListState library_;
+    ListState build_;
+    WindowList activeList_ = WindowList::Library;
+    bool previewEnabled_ = false;
+    bool saveConfigurationEnabled_ = false;
+    SectionTable sectionTable_;
+    std::string baseTemplate_;
+    bool templateRead_ = false;
+};
+
+}  // namespace tavlo

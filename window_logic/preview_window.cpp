@@ -1,0 +1,96 @@
+#include "window_logic/preview_window.h"
+
+#include <utility>
+
+#include "core/dll_xml_files.h"
+#include "window_logic/preview_view.h"
+
+namespace tavlo {
+namespace {
+
+constexpr const char* kSaveQuestion = "Are you sure you want to save a new DLL.XML file?";
+constexpr const char* kSavedMessage = "DLL.XML file saved!";
+
+std::string Cause(const FileError& failure) {
+    return failure.path() + ": " + failure.reason();
+}
+
+}  // namespace
+
+PreviewWindow::PreviewWindow(MessageBox& messages, FileSystem& files, std::string dllXmlPath,
+                             std::string text, std::vector<std::string> changes)
+    : messages_(messages),
+      files_(files),
+      dllXmlPath_(std::move(dllXmlPath)),
+      text_(std::move(text)),
+      changes_(std::move(changes)) {}
+
+void PreviewWindow::Attach(PreviewView& view) {
+    view_ = &view;
+    view.ShowText(text_);
+    view.ShowChanges(changes_);
+}
+
+void PreviewWindow::TextEdited(std::string text) {
+    text_ = std::move(text);
+}
+
+void PreviewWindow::Save() {
+    if (messages_.Show(kSaveQuestion, MessageButtons::YesNo) != MessageAnswer::Yes) {
+        return;
+    }
+    if (!WriteDllXml()) {
+        return;
+    }
+    saved_ = true;
+    messages_.Show(kSavedMessage, MessageButtons::Ok);
+    Close();
+}
+
+void PreviewWindow::Cancel() {
+    Close();
+}
+
+void PreviewWindow::Close() {
+    if (view_) {
+        view_->Close();
+    }
+}
+
+bool PreviewWindow::WriteDllXml() {
+    const std::string backup = BackupPathOf(dllXmlPath_);
+    bool existed = false;
+    try {
+        existed = files_.Exists(dllXmlPath_);
+        MakeBackupOnce(files_, dllXmlPath_);
+    } catch (const FileError& failure) {
+        messages_.Show("There was an error making the backup copy " + backup + " of DLL.XML (" +
+                           Cause(failure) + "). DLL.XML was not saved.",
+                       MessageButtons::Ok);
+        return false;
+    }
+
+    const std::string folder = FolderOf(files_, dllXmlPath_);
+    try {
+        if (!folder.empty()) {
+            files_.CreateFolders(folder);
+        }
+    } catch (const FileError& failure) {
+        messages_.Show("There was an error creating the folder " + folder + " for DLL.XML (" +
+                           Cause(failure) + "). DLL.XML was not saved.",
+                       MessageButtons::Ok);
+        return false;
+    }
+
+    try {
+        WriteTextAndLineEnd(files_, dllXmlPath_, text_);
+    } catch (const FileError& failure) {
+        messages_.Show("There was an error saving the DLL.XML file " + Cause(failure) + "." +
+                           (existed ? " The existing file was left as it was." : ""),
+                       MessageButtons::Ok);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tavlo

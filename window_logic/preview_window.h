@@ -1,0 +1,50 @@
+#pragma once
+
+// The preview window's logic (Form2): shows an assembled (or repaired)
+// dll.xml, lets the user edit it, and "Save" writes it over the file at
+// DllXmlPath after the one-time backup. "Cancel" or the close box writes
+// nothing.
+
+#include <string>
+#include <vector>
+
+#include "core/file_system.h"
+#include "core/message_box.h"
+
+namespace tavlo {
+
+class PreviewView;
+
+class PreviewWindow {
+public:
+    PreviewWindow(MessageBox& messages, FileSystem& files, std::string dllXmlPath, std::string text,
+                  std::vector<std::string> changes = {});
+
+    // The view opened the window: it shows the text (and what a repair changed).
+    void Attach(PreviewView& view);
+
+    void TextEdited(std::string text);  // Text1, CR LF line ends
+    void Save();                        // Command1
+    void Cancel();                      // Command2, or the close box
+
+    const std::string& dllXmlPath() const { return dllXmlPath_; }
+    const std::string& text() const { return text_; }
+    const std::vector<std::string>& changes() const { return changes_; }
+    bool saved() const { return saved_; }
+
+private:
+    // Backs dll.xml up once, makes its folder and writes the text; a failure
+    // is reported and gives false.
+    bool WriteDllXml();
+    void Close();
+
+    MessageBox& messages_;
+    FileSystem& files_;
+    std::string dllXmlPath_;
+    std::string text_;
+    std::vector<std::string> changes_;
+    PreviewView* view_ = nullptr;
+    bool saved_ = false;
+};
+
+}  // namespace tavlo

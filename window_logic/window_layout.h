@@ -1,0 +1,118 @@
+#pragma once
+
+// The windows' geometry in twips (1/1440 inch; 15 twips are one pixel at 96
+// dots per inch), as the windows were designed. Every view places its
+// controls from these tables and scales them for its screen.
+
+#include <array>
+#include <string_view>
+
+namespace tavlo {
+
+inline constexpr int kTwipsPerPixel = 15;
+
+// Pixels at 96 dots per inch.
+constexpr int TwipsToPixels(int twips) {
+    return twips / kTwipsPerPixel;
+}
+
+// Pixels at dpi dots per inch.
+constexpr int TwipsToPixels(int twips, int dpi) {
+    return twips * dpi / 1440;
+}
+
+struct ControlPlace {
+    std::string_view name;
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// The place of the control named name in places, or nullptr.
+template <std::size_t N>
+constexpr const ControlPlace* FindPlace(const std::array<ControlPlace, N>& places,
+                                        std::string_view name) {
+    for (const ControlPlace& p : places) {
+        if (p.name == name) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+// Form1, the main window: its client area.
+inline constexpr int kForm1Width = 9480;
+inline constexpr int kForm1Height = 8775;
+
+// Command6 and Command7 are placed inside Frame1, relative to it.
+// clang-format off
+inline constexpr std::array<ControlPlace, 25> kForm1Places = {{
+    {"Command8", 75, 105, 855, 330},      {"Label1", 960, 120, 8415, 315},
+    {"Text1", 90, 585, 9285, 2010},       {"Image1", 1635, 2640, 480, 480},
+    {"Image2", 5610, 2655, 480, 480},     {"Command2", 7965, 2625, 1410, 330},
+    {"List1", 90, 3165, 3555, 4935},      {"List2", 4065, 3165, 3570, 4935},
+    {"Command3", 3705, 4665, 300, 300},   {"Command4", 3705, 5130, 300, 300},
+    {"Frame1", 7770, 3090, 1605, 1290},   {"Command6", 195, 315, 1200, 315},
+    {"Command7", 195, 735, 1200, 315},    {"Command14", 7770, 4590, 1605, 360},
+    {"Command10", 7770, 5130, 1605, 360}, {"Check1", 7800, 5520, 1605, 270},
+    {"Command1", 7785, 6045, 1605, 345},  {"Command5", 7785, 6390, 1605, 345},
+    {"Command9", 7785, 6735, 1605, 330},  {"Command12", 7785, 7065, 1605, 345},
+    {"Command13", 7785, 7410, 1605, 345}, {"Command15", 7785, 7755, 1605, 345},
+    {"Command11", 7785, 8100, 1605, 345},
+    {"Label2", 90, 8100, 3540, 210},      {"Label3", 4065, 8100, 3540, 210},
+}};
+// clang-format on
+
+// The order the Tab key walks through the controls that take focus.
+inline constexpr std::array<std::string_view, 19> kForm1TabOrder = {
+    "Command1", "List1",     "Text1",     "Command2",  "List2",     "Command3", "Command4",
+    "Command5", "Command6",  "Command7",  "Command8",  "Command14", "Command9", "Command10",
+    "Check1",   "Command15", "Command11", "Command12", "Command13"};
+
+// Form2, the preview window.
+inline constexpr int kForm2Width = 9045;
+inline constexpr int kForm2Height = 8220;
+inline constexpr std::array<ControlPlace, 3> kForm2Places = {{
+    {"Text1", 0, 0, 9045, 7650},
+    {"Command1", 3360, 7725, 1125, 405},
+    {"Command2", 4530, 7725, 1140, 405},
+}};
+inline constexpr std::array<std::string_view, 3> kForm2TabOrder = {"Text1", "Command1", "Command2"};
+// The preview of a repair: the text above, the list of what the repair
+// changed (List1) below it, the buttons as before.
+inline constexpr std::array<ControlPlace, 4> kForm2RepairPlaces = {{
+    {"Text1", 0, 0, 9045, 5535},
+    {"List1", 0, 5595, 9045, 2070},
+    {"Command1", 3360, 7725, 1125, 405},
+    {"Command2", 4530, 7725, 1140, 405},
+}};
+inline constexpr std::array<std::string_view, 4> kForm2RepairTabOrder = {"Text1", "List1",
+                                                                         "Command1", "Command2"};
+
+// Form3, the report of the dll.xml check: the problems above, the file's
+// text below, and the buttons.
+inline constexpr int kForm3Width = 9045;
+inline constexpr int kForm3Height = 8220;
+// clang-format off
+inline constexpr std::array<ControlPlace, 5> kForm3Places = {{
+    {"List1", 90, 90, 8865, 2895},
+    {"Text1", 90, 3075, 8865, 4560},
+    {"Command1", 2340, 7725, 1200, 405},
+    {"Command2", 3660, 7725, 1800, 405},
+    {"Command3", 5580, 7725, 1140, 405},
+}};
+// clang-format on
+inline constexpr std::array<std::string_view, 5> kForm3TabOrder = {"List1", "Text1", "Command1",
+                                                                   "Command2", "Command3"};
+
+// Form4, the progress of a long command: what it does, how far, Cancel.
+inline constexpr int kForm4Width = 5400;
+inline constexpr int kForm4Height = 1680;
+inline constexpr std::array<ControlPlace, 3> kForm4Places = {{
+    {"Label1", 180, 150, 5040, 435},
+    {"ProgressBar1", 180, 660, 5040, 300},
+    {"Command1", 2130, 1110, 1140, 405},
+}};
+
+}  // namespace tavlo
