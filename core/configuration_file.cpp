@@ -1,6 +1,8 @@
 #include "core/configuration_file.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/file_names.h"
 #include "core/section_library.h"
@@ -27,6 +29,15 @@ std::string ConfigurationTarget(const std::string& chosenName) {
 
 std::vector<std::string> ConfigurationNames(std::string_view text, FileSystem& fs,
                                             const std::string& appFolder) {
+    // One listing of the folder serves every line: a folder of many files
+    // would otherwise be searched again for each line in other letters.
+    const std::vector<std::string> files = fs.ListByExtension(appFolder, kSectionExtension);
+    const std::unordered_set<std::string> exact(files.begin(), files.end());
+    std::unordered_map<std::string, std::string> byLowerCase;
+    for (const std::string& file : files) {
+        byLowerCase.emplace(ToLowerAnsi(file), file);  // the first one listed wins
+    }
+
     std::vector<std::string> names;
     for (const std::string& line : SplitLines(text)) {
         std::string name = Trim(line);
@@ -34,7 +45,16 @@ std::vector<std::string> ConfigurationNames(std::string_view text, FileSystem& f
         if (name.empty() || !IsPlainFileName(fileName)) {
             continue;
         }
-        if (fs.Exists(AppFilePath(fs, appFolder, fileName))) {
+        if (exact.count(fileName) != 0) {
+            names.push_back(std::move(name));
+        } else if (const auto match = byLowerCase.find(ToLowerAnsi(fileName));
+                   match != byLowerCase.end()) {
+            // The library lists the file under its own letters: the build
+            // list takes those, or the section's text would not be found.
+            names.push_back(match->second.substr(0, name.size()));
+        } else if (fs.Exists(JoinPath(fs, appFolder, fileName))) {
+            // A file the listing did not show, such as one the system matches
+            // in letters beyond the code page's own case pairs.
             names.push_back(std::move(name));
         }
     }

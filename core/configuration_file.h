@@ -26,6 +26,10 @@ std::string ConfigurationTarget(const std::string& chosenName);
 // application folder, in order, duplicates kept. Each line loses its leading
 // and trailing spaces (tabs stay); a line is kept when
 // appFolder + separator + line + ".section" exists, matched in any letter case.
+// A line kept comes back in the letters of its file (the name the library
+// lists it under); where files in both spellings exist, the exact one is
+// meant, else the first the folder lists. The folder is listed once, however
+// many lines there are.
 // Blank lines and lines that are not a plain file name with ".section"
 // appended (a path, a tab, a reserved device name) name no section file and
 // are skipped, so no line reaches outside the application folder.

@@ -1,7 +1,7 @@
 // Reading a configuration (.xcf): whatever its lines hold, only files directly
 // in the application folder are tested, and the names read are sections that
-// exist there. Saving them and reading them back gives the same list. The
-// target for a typed name always ends in ".xcf".
+// exist there, spelled as their files are. Saving them and reading them back
+// gives the same list. The target for a typed name always ends in ".xcf".
 
 #include <cstddef>
 #include <cstdint>
@@ -27,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> names = tavlo::ReadConfiguration(fs, configuration, "/app");
     for (const std::string& name : names) {
         Require(!name.empty() && name == tavlo::Trim(name), "a name read is trimmed and not empty");
-        Require(
-            fs.Exists(tavlo::AppFilePath(fs, "/app", name + std::string(tavlo::kSectionExtension))),
-            "a name read is a section of the application folder");
+        const std::string file = fs.MatchName("/app", name + std::string(tavlo::kSectionExtension));
+        Require(fs.Exists("/app/" + file), "a name read is a section of the application folder");
+        Require(file.compare(0, name.size(), name) == 0, "a name read is spelled as its file");
     }
 
     tavlo::WriteConfiguration(fs, configuration, names);

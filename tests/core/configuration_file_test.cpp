@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/section_library.h"
 #include "platform/native_file_system.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/temp_folder.h"
@@ -97,7 +98,48 @@ TEST_F(ConfigurationFileTest, OnlyLinesNamingASectionFileOfTheFolderAreKept) {
     PutSection("\tWeather.section");
 
     EXPECT_THAT(ConfigurationNames(Fixture("configuration_lines.xcf"), fs_, kApp),
-                ElementsAre("Weather", "weather", "Traffic Tool", "Weather"));
+                ElementsAre("Weather", "Weather", "Traffic Tool", "Weather"));
+}
+
+// A line in another letter case than its section file loads under the
+// library's own name, so that the build finds the section's text.
+TEST_F(ConfigurationFileTest, NamesInOtherLettersLoadAsTheLibraryNamesThem) {
+    fs_.Put(kApp + "/Alpha.section", "<Launch.Addon>\r\n<Name>Alpha</Name>\r\n");
+    fs_.Put(kApp + "/CAF\xC9 Bar.SECTION", "<Launch.Addon>\r\n<Name>Caf\xE9</Name>\r\n");
+    fs_.Put(kApp + "/beta.section", "<Launch.Addon>\r\n<Name>beta</Name>\r\n");
+    fs_.Put(kApp + "/Beta.section", "<Launch.Addon>\r\n<Name>Beta</Name>\r\n");
+    SectionTable table;
+    LoadSectionFiles(table, fs_, kApp, false, [](const std::string&) {});
+
+    const std::vector<std::string> names = ConfigurationNames(
+        "alpha\r\nALPHA\r\n  caf\xE9 bar \r\nAlpha\r\nbeta\r\nBeta\r\nBETA\r\n", fs_, kApp);
+
+    // Where both spellings exist the exact one is meant; otherwise the first
+    // file the folder lists.
+    EXPECT_THAT(names,
+                ElementsAre("Alpha", "Alpha", "CAF\xC9 Bar", "Alpha", "beta", "Beta", "beta"));
+    for (const std::string& name : names) {
+        EXPECT_NE(FindSectionText(table, name), "") << name;
+    }
+}
+
+// However many lines, the folder is listed once.
+TEST_F(ConfigurationFileTest, ALoadListsTheFolderOnce) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string n = std::to_string(i);
+        PutSection("Addon " + n + ".section");
+        fs_.Put(kApp + "/Addon " + n + ".extract", "");
+        text += "ADDON " + n + "\r\n" + "Missing " + n + "\r\n";
+    }
+    const int before = fs_.listings();
+
+    const std::vector<std::string> names = ConfigurationNames(text, fs_, kApp);
+
+    EXPECT_EQ(fs_.listings() - before, 1);
+    ASSERT_EQ(names.size(), 2000u);
+    EXPECT_EQ(names.front(), "Addon 0");
+    EXPECT_EQ(names.back(), "Addon 1999");
 }
 
 TEST_F(ConfigurationFileTest, NamesWithoutSectionFilesGiveAnEmptyList) {
@@ -124,7 +166,8 @@ TEST_F(ConfigurationFileTest, FailuresCarryThePathAndReason) {
     }
 }
 
-// The real file system matches section names in any letter case too.
+// The real file system matches section names in any letter case too, and the
+// name loads in the file's letters.
 TEST(ConfigurationFileOnDiskTest, RoundTripThroughTheFileSystem) {
     test::TempFolder app;
     app.write("Traffic Tool.section", "<Name>Traffic Tool</Name>\r\n");
@@ -135,7 +178,7 @@ TEST(ConfigurationFileOnDiskTest, RoundTripThroughTheFileSystem) {
     WriteConfiguration(fs, path, {"Traffic Tool", "Weather"});
 
     EXPECT_EQ(app.read("saved.xcf"), Fixture("configuration_two.xcf"));
-    EXPECT_THAT(ReadConfiguration(fs, path, app.path()), ElementsAre("Traffic Tool", "Weather"));
+    EXPECT_THAT(ReadConfiguration(fs, path, app.path()), ElementsAre("Traffic Tool", "WEATHER"));
 }
 
 }  // namespace

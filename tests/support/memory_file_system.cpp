@@ -23,6 +23,7 @@ bool MemoryFileSystem::Exists(const std::string& path) {
 
 std::vector<std::string> MemoryFileSystem::ListByExtension(const std::string& folder,
                                                            std::string_view extension) {
+    ++listings_;
     std::vector<std::string> names;
     const std::string prefix = folder + "/";
     for (const std::string& path : order_) {
@@ -61,6 +62,7 @@ std::string MemoryFileSystem::MatchName(const std::string& folder, const std::st
     if (files_.count(prefix + name)) {
         return name;
     }
+    ++listings_;
     for (const std::string& path : order_) {
         if (path.rfind(prefix, 0) == 0 && EqualsNoCase(path.substr(prefix.size()), name)) {
             return path.substr(prefix.size());

@@ -33,6 +33,9 @@ public:
     void FailWriteOf(const std::string& path) { failWrite_.insert(path); }
     const std::vector<std::string>& writes() const { return writes_; }
     const std::set<std::string>& folders() const { return folders_; }
+    // How often a folder was listed or searched entry by entry
+    // (ListByExtension, and MatchName without an exact match).
+    int listings() const { return listings_; }
 
 private:
     std::map<std::string, std::string> files_;
@@ -41,6 +44,7 @@ private:
     std::set<std::string> failWrite_;
     std::vector<std::string> writes_;
     std::set<std::string> folders_;
+    int listings_ = 0;
 };
 
 }  // namespace tavlo::test
