@@ -43,7 +43,7 @@ constexpr const ControlPlace* FindPlace(const std::array<ControlPlace, N>& place
 
 // Form1, the main window: its client area.
 inline constexpr int kForm1Width = 9480;
-inline constexpr int kForm1Height = 8775;
+inline constexpr int kForm1Height = 8535;
 
 // Command6 and Command7 are placed inside Frame1, relative to it.
 // clang-format off
