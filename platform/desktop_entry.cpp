@@ -68,11 +68,12 @@ DesktopEntry ParseDesktopEntry(std::string_view text) {
 
 std::optional<std::vector<std::string>> ExecArguments(std::string_view exec,
                                                       const std::string& file) {
-    std::vector<std::string> args;
+    // The quoting is undone first; the field codes are expanded in what it
+    // leaves, so a quoted "%f" is a field code like an unquoted one.
+    std::vector<std::string> quoted;
     std::string current;
     bool inArgument = false;
     bool inQuotes = false;
-    bool filePlaced = false;
     for (std::size_t i = 0; i < exec.size(); ++i) {
         const char c = exec[i];
         if (inQuotes) {
@@ -84,34 +85,17 @@ std::optional<std::vector<std::string>> ExecArguments(std::string_view exec,
             } else {
                 current.push_back(c);
             }
-            continue;
-        }
-        if (c == ' ') {
+        } else if (c == ' ') {
             if (inArgument) {
-                args.push_back(std::move(current));
+                quoted.push_back(std::move(current));
                 current.clear();
                 inArgument = false;
             }
-        } else if (c == '"') {
-            inQuotes = true;
-            inArgument = true;
-        } else if (c == '%' && i + 1 < exec.size()) {
-            const char code = exec[++i];
-            if (code == '%') {
-                current.push_back('%');
-                inArgument = true;
-            } else if (IsFileFieldCode(code) && !filePlaced) {
-                if (args.empty() && !inArgument) {
-                    return std::nullopt;  // a field code cannot name the program
-                }
-                filePlaced = true;
-                if (!file.empty()) {
-                    current += file;
-                    inArgument = true;
-                }
-            }
         } else {
-            current.push_back(c);
+            inQuotes = c == '"';
+            if (!inQuotes) {
+                current.push_back(c);
+            }
             inArgument = true;
         }
     }
@@ -119,7 +103,34 @@ std::optional<std::vector<std::string>> ExecArguments(std::string_view exec,
         return std::nullopt;
     }
     if (inArgument) {
-        args.push_back(std::move(current));
+        quoted.push_back(std::move(current));
+    }
+
+    std::vector<std::string> args;
+    bool filePlaced = false;
+    for (std::size_t k = 0; k < quoted.size(); ++k) {
+        const std::string& argument = quoted[k];
+        std::string expanded;
+        for (std::size_t i = 0; i < argument.size(); ++i) {
+            if (argument[i] != '%' || i + 1 == argument.size()) {
+                expanded.push_back(argument[i]);
+                continue;
+            }
+            const char code = argument[++i];
+            if (code == '%') {
+                expanded.push_back('%');
+            } else if (k == 0) {
+                return std::nullopt;  // a field code cannot name the program
+            } else if (IsFileFieldCode(code) && !filePlaced) {
+                filePlaced = true;
+                expanded += file;
+            }
+        }
+        // An argument of field codes alone that expanded to nothing is left
+        // out; an empty argument written as "" stays.
+        if (!expanded.empty() || argument.empty()) {
+            args.push_back(std::move(expanded));
+        }
     }
     if (args.empty()) {
         return std::nullopt;

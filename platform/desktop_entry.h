@@ -22,11 +22,13 @@ struct DesktopEntry {
 DesktopEntry ParseDesktopEntry(std::string_view text);
 
 // Splits an Exec value into arguments: spaces separate, double quotes group
-// (with \" \` \$ \\ inside them), %% is a percent sign. The first of the file
-// field codes %f %F %u %U becomes file; every other field code is dropped. When
-// there is no file field code, file becomes the last argument. An empty file
-// adds nothing. Nothing for an empty value, an unclosed quote, or a field code in
-// place of the program.
+// (with \" \` \$ \\ inside them). Field codes are expanded after the quoting
+// is undone, so they count inside quotes too: %% is a percent sign, the first
+// of the file field codes %f %F %u %U becomes file, every other field code is
+// dropped, and an argument that held nothing but dropped codes goes with them.
+// When there is no file field code, file becomes the last argument. An empty
+// file adds nothing. Nothing for an empty value, an unclosed quote, or a field
+// code in the program's name.
 std::optional<std::vector<std::string>> ExecArguments(std::string_view exec,
                                                       const std::string& file);
 

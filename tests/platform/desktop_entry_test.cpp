@@ -50,11 +50,18 @@ TEST(ExecArgumentsTest, FieldCodesAndQuotesAreResolved) {
         {"ed --icon %i --caption %c %k %f", {"ed", "--icon", "--caption", file}},
         {"ed 100%% %f", {"ed", "100%", file}},
         {"ed --file=%f", {"ed", "--file=" + file}},
-        // Quotes group, and escape " ` $ \ inside them; no field codes there.
+        // A lone % at the end of an argument stays.
+        {"ed 5% of %f", {"ed", "5%", "of", file}},
+        // Quotes group, and escape " ` $ \ inside them.
         {R"("/opt/My Editor/ed" %f)", {"/opt/My Editor/ed", file}},
-        {R"(ed "a \"b\" \$HOME \` \\ %f")", {"ed", R"(a "b" $HOME ` \ %f)", file}},
         {R"(ed "" %f)", {"ed", "", file}},
         {R"(ed pre"fix" %f)", {"ed", "prefix", file}},
+        // Field codes count inside quotes too: the quoting is undone first.
+        {R"(ed "%f")", {"ed", file}},
+        {R"(ed "%U" --wait)", {"ed", file, "--wait"}},
+        {R"(ed "--file=%f" "%F")", {"ed", "--file=" + file}},
+        {R"(ed "%i" "100%%" %f)", {"ed", "100%", file}},
+        {R"(ed "a \"b\" \$HOME \` \\ %f")", {"ed", R"(a "b" $HOME ` \ )" + file}},
     };
     for (const auto& [exec, args] : cases) {
         SCOPED_TRACE(exec);
@@ -66,11 +73,12 @@ TEST(ExecArgumentsTest, FieldCodesAndQuotesAreResolved) {
 
 TEST(ExecArgumentsTest, AnEmptyFileAddsNothing) {
     EXPECT_EQ(ExecArguments("gedit %U", ""), Args{"gedit"});
+    EXPECT_EQ(ExecArguments(R"(gedit "%f")", ""), Args{"gedit"});
     EXPECT_EQ(ExecArguments("gedit", ""), Args{"gedit"});
 }
 
-TEST(ExecArgumentsTest, EmptyOrUnclosedValuesGiveNothing) {
-    for (const char* exec : {"", "   ", "%f", R"("/opt/ed %f)"}) {
+TEST(ExecArgumentsTest, EmptyOrUnclosedValuesOrFieldCodesAsTheProgramGiveNothing) {
+    for (const char* exec : {"", "   ", "%f", R"("%f" x)", "ed%u x", "%c ed", R"("/opt/ed %f)"}) {
         EXPECT_FALSE(ExecArguments(exec, "/x")) << exec;
     }
 }
