@@ -1,9 +1,12 @@
 #include "ui/Form3.h"
 
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -40,6 +43,10 @@ Form3::Form3(CheckReportWindow& logic, QWidget* parent) : QDialog(parent), logic
 
     List1 = Named(new QListWidget(this), "List1", QStringLiteral("Problems"));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A long sentence wraps instead of running out of sight.
+    List1->setWordWrap(true);
+    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    List1->setResizeMode(QListView::Adjust);
     Text1 = Named(new QPlainTextEdit(this), "Text1", QStringLiteral("DLL.XML text"));
     SetUpSectionTextBox(*Text1);
     Text1->setReadOnly(true);
@@ -61,6 +68,11 @@ Form3::Form3(CheckReportWindow& logic, QWidget* parent) : QDialog(parent), logic
             setTabOrder(previous, next);
         }
         previous = next;
+    }
+    // Centred on the screen, as the preview is.
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        screen->availableGeometry()));
     }
     connect(List1, &QListWidget::currentRowChanged, this, &Form3::List1_Click);
     connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);

@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "core/dll_xml_check.h"
 #include "core/dll_xml_files.h"
 #include "window_logic/check_report_view.h"
+#include "window_logic/dll_xml_report.h"
 #include "window_logic/preview_window.h"
 
 namespace tavlo {
@@ -23,7 +25,14 @@ CheckReportWindow::CheckReportWindow(MessageBox& messages, FileSystem& files,
       files_(files),
       dllXmlPath_(std::move(dllXmlPath)),
       text_(std::move(text)),
-      baseTemplate_(std::move(baseTemplate)) {}
+      baseTemplate_(std::move(baseTemplate)) {
+    const CheckResult result = CheckDllXml(text_, LaunchFileKindOfPath(dllXmlPath_));
+    errors_ = static_cast<int>(result.errors);
+    for (const Problem& problem : result.problems) {
+        lines_.push_back(ReportLine(problem));
+        lineNumbers_.push_back(static_cast<int>(problem.line));
+    }
+}
 
 CheckReportWindow::~CheckReportWindow() = default;
 

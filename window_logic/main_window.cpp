@@ -36,9 +36,8 @@ void MainWindow::Start() {
     view_.ShowExtractMode(false);
     SetActiveList(WindowList::Library);
     ApplyEnableRules();
-    if (services_.removeStaleFiles) {
-        services_.removeStaleFiles(services_.appFolder);
-    }
+    // What writers that crashed left behind is removed before anything is read.
+    services_.files->RemoveStaleTemporaryFiles(services_.appFolder);
 
     LocateDllXml();
     const std::exception_ptr scan = LoadLibrary(false);
@@ -70,8 +69,8 @@ void MainWindow::LocateDllXml() {
                                        : std::string();
         const std::string path = DllXmlUnder(files, folder);
         SetDllXmlPath(path);
-        if (services_.removeStaleFiles && !folder.empty()) {
-            services_.removeStaleFiles(FolderOf(files, path));
+        if (!folder.empty()) {
+            files.RemoveStaleTemporaryFiles(FolderOf(files, path));
         }
         if (!files.Exists(path)) {
             Ask(kNoDllXmlMessage, MessageButtons::Ok);

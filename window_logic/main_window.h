@@ -33,8 +33,6 @@ struct WindowServices {
     FileDialogBackend* dialogs = nullptr;
     Shell* shell = nullptr;
     RegistryAccess* registry = nullptr;
-    // Removes what writers that died left behind in a folder; may be empty.
-    std::function<void(const std::string& folder)> removeStaleFiles;
 };
 
 class MainWindow {

@@ -1,9 +1,58 @@
+#include "core/dll_xml_check.h"
+#include "window_logic/check_report_window.h"
+#include "window_logic/dll_xml_report.h"
 #include "window_logic/main_window.h"
 
 namespace tavlo {
 
-void MainWindow::CheckAtStart() {}
+// After the start-up messages: a dll.xml the simulator cannot read as it is
+// gets one message. A clean file, or none, gets nothing.
+void MainWindow::CheckAtStart() {
+    FileSystem& files = *services_.files;
+    std::string bytes;
+    try {
+        if (!files.Exists(dllXmlPath_)) {
+            return;
+        }
+        bytes = files.ReadAll(dllXmlPath_);
+    } catch (const FileError&) {
+        return;
+    }
+    const CheckResult result = tavlo::CheckDllXml(bytes, LaunchFileKindOfPath(dllXmlPath_));
+    if (!result.HasErrors()) {
+        return;
+    }
+    Ask("Your DLL.XML file has " + ErrorCountText(result.errors) +
+            ", so the simulator may load none or only some of its add-ons. The first is on " +
+            FirstErrorText(result) +
+            ". \"Check DLL.XML\" shows every problem and can repair "
+            "the file.",
+        MessageButtons::Ok);
+}
 
-void MainWindow::CheckDllXml() {}
+// Check DLL.XML: the report of every problem, with repair and restore.
+void MainWindow::CheckDllXml() {
+    FileSystem& files = *services_.files;
+    std::string bytes;
+    try {
+        if (!files.Exists(dllXmlPath_)) {
+            Ask("There is no DLL.XML file at " + dllXmlPath_ + " to check.", MessageButtons::Ok);
+            return;
+        }
+        bytes = files.ReadAll(dllXmlPath_);
+    } catch (const FileError& failure) {
+        Ask("There was an error reading the DLL.XML file " + failure.path() + ": " +
+                failure.reason() + ".",
+            MessageButtons::Ok);
+        return;
+    }
+    CheckReportWindow report(*services_.messages, files, dllXmlPath_, std::move(bytes),
+                             templateRead_ ? baseTemplate_ : std::string());
+    if (report.problemLines().empty()) {
+        Ask("No problems were found in " + dllXmlPath_ + ".", MessageButtons::Ok);
+        return;
+    }
+    view_.RunCheckReport(report);
+}
 
 }  // namespace tavlo

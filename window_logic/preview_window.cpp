@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "core/dll_xml_check.h"
 #include "core/dll_xml_files.h"
+#include "core/text_rules.h"
+#include "window_logic/dll_xml_report.h"
 #include "window_logic/preview_view.h"
 
 namespace tavlo {
@@ -36,7 +39,17 @@ void PreviewWindow::TextEdited(std::string text) {
 }
 
 void PreviewWindow::Save() {
-    if (messages_.Show(kSaveQuestion, MessageButtons::YesNo) != MessageAnswer::Yes) {
+    // The text is checked as it will be written, so a hand edit that breaks
+    // the file is not saved unnoticed.
+    const CheckResult check =
+        CheckDllXml(text_ + std::string(kCrLf), LaunchFileKindOfPath(dllXmlPath_));
+    const std::string question =
+        check.HasErrors()
+            ? "This DLL.XML has " + ErrorCountText(check.errors) +
+                  ", so the simulator may load none or only some of its add-ons. The first is on " +
+                  FirstErrorText(check) + ". " + kSaveQuestion
+            : std::string(kSaveQuestion);
+    if (messages_.Show(question, MessageButtons::YesNo) != MessageAnswer::Yes) {
         return;
     }
     if (!WriteDllXml()) {
