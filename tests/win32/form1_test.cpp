@@ -1,0 +1,303 @@
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tests/win32/form1_fixture.h"
+#include "win32/dpi.h"
+#include "win32/marker_picture.h"
+#include "win32/message_loop.h"
+#include "window_logic/window_layout.h"
+
+namespace tavlo::test {
+namespace {
+
+using win32::WindowDpi;
+
+constexpr const char* kSectionMode = "SECTION Files - Add to the right.";
+constexpr const char* kExtractMode = "EXTRACT Files - Save/Add as needed.";
+
+bool Checked(HWND box) {
+    return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+class Form1View : public Form1Fixture {};
+
+TEST_F(Form1View, StartUpShowsTheSectionFilesAndTheFirstSection) {
+    Start();
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().front();
+    EXPECT_EQ(Text(view.hwnd()), "Tavlo Version 1.0.6");
+    EXPECT_EQ(Text(Control("Label1")), logic->dllXmlPath());
+    EXPECT_EQ(Text(Control("Label1")), DllXmlPath());
+
+    std::vector<std::string> library = Entries(Control("List1"));
+    EXPECT_EQ(library, logic->names(WindowList::Library));
+    std::sort(library.begin(), library.end());
+    EXPECT_EQ(library, (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(Selection(Control("List1")), 0);
+    EXPECT_EQ(Text(Control("Text1")), SectionText(logic->names(WindowList::Library)[0]));
+    EXPECT_TRUE(Entries(Control("List2")).empty());
+
+    EXPECT_TRUE(Visible(Control("Image1")));
+    EXPECT_FALSE(Visible(Control("Image2")));
+    EXPECT_FALSE(Enabled(Control("Command1")));
+    EXPECT_FALSE(Enabled(Control("Command5")));
+    EXPECT_TRUE(Enabled(Control("Command3")));
+    EXPECT_FALSE(Checked(Control("Check1")));
+    EXPECT_EQ(Text(Control("Label2")), kSectionMode);
+    EXPECT_EQ(Text(Control("Label3")), "Build DLL.XML from the list above.");
+}
+
+TEST_F(Form1View, ControlsStandAtTheirScaledPlacesAndTheirCaptionsFit) {
+    Start();
+    const int dpi = WindowDpi(view.hwnd());
+    SCOPED_TRACE("at " + std::to_string(dpi) + " dots per inch");
+    std::cout << "Form1 at " << dpi << " dots per inch\n";
+    EXPECT_EQ(ClientRect(view.hwnd()),
+              (RECT{0, 0, TwipsToPixels(kForm1Width, dpi), TwipsToPixels(kForm1Height, dpi)}));
+    const RECT frame = Expected(*FindPlace(kForm1Places, "Frame1"), dpi);
+    for (const ControlPlace& place : kForm1Places) {
+        SCOPED_TRACE(std::string(place.name));
+        HWND control = Control(place.name);
+        ASSERT_NE(control, nullptr);
+        const bool inFrame = place.name == "Command6" || place.name == "Command7";
+        EXPECT_EQ(PlaceOf(control),
+                  Expected(place, dpi, inFrame ? POINT{frame.left, frame.top} : POINT{0, 0}));
+    }
+
+    // Each caption in its control's font, with room for the button's edge
+    // and its focus rectangle on each side.
+    const int margin = MulDiv(6, dpi, 96);
+    const int checkBox = GetSystemMetrics(SM_CXMENUCHECK) + MulDiv(6, dpi, 96);
+    for (const ControlPlace& place : kForm1Places) {
+        HWND control = Control(place.name);
+        char className[16] = {};
+        GetClassNameA(control, className, sizeof(className));
+        if (lstrcmpiA(className, "BUTTON") != 0 && lstrcmpiA(className, "STATIC") != 0) {
+            continue;
+        }
+        if (place.name == "Label1" || place.name == "Image1" || place.name == "Image2") {
+            continue;
+        }
+        const RECT r = PlaceOf(control);
+        const SIZE text = CaptionExtent(control);
+        SCOPED_TRACE(std::string(place.name) + " \"" + Text(control) + "\" " +
+                     std::to_string(text.cx) + " x " + std::to_string(text.cy) + " in " +
+                     std::to_string(r.right - r.left) + " x " + std::to_string(r.bottom - r.top));
+        const LONG style = GetWindowLongA(control, GWL_STYLE);
+        int room = r.right - r.left;
+        if (lstrcmpiA(className, "BUTTON") == 0) {
+            room -= (style & BS_TYPEMASK) == BS_AUTOCHECKBOX ? checkBox : margin;
+        }
+        EXPECT_LE(text.cx, room);
+        EXPECT_LE(text.cy, r.bottom - r.top);
+    }
+    // The longer mode caption fits too.
+    view.ShowModeCaption(kExtractMode);
+    const RECT label2 = PlaceOf(Control("Label2"));
+    EXPECT_LE(CaptionExtent(Control("Label2")).cx, label2.right - label2.left);
+}
+
+TEST_F(Form1View, TabWalksTheControlsInTheirOrderAndTypesIntoTheTextBox) {
+    Start();
+    std::vector<std::string_view> expected;
+    for (std::string_view name : kForm1TabOrder) {
+        if (Enabled(Control(name))) {
+            expected.push_back(name);
+        }
+    }
+    std::vector<std::string_view> walked;
+    HWND first = GetNextDlgTabItem(view.hwnd(), nullptr, FALSE);
+    HWND at = first;
+    do {
+        for (const ControlPlace& place : kForm1Places) {
+            if (Control(place.name) == at) {
+                walked.push_back(place.name);
+            }
+        }
+        at = GetNextDlgTabItem(view.hwnd(), at, FALSE);
+    } while (at && at != first && walked.size() <= expected.size());
+    EXPECT_EQ(walked, expected);
+
+    // The Tab key itself, as the message loop hands it over.
+    auto pressTab = [this](HWND focus) {
+        SetFocus(focus);
+        MSG key{focus, WM_KEYDOWN, VK_TAB, 0x000F0001, 0, {0, 0}};
+        return IsDialogMessageA(view.hwnd(), &key) != FALSE;
+    };
+    EXPECT_TRUE(pressTab(Control("List1")));
+    EXPECT_EQ(GetFocus(), Control("Text1"));
+    // In the text box TAB is a character: the box asks for it, and it stays.
+    {
+        MSG key{Control("Text1"), WM_KEYDOWN, VK_TAB, 0x000F0001, 0, {0, 0}};
+        EXPECT_TRUE(
+            SendMessageA(Control("Text1"), WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&key)) &
+            DLGC_WANTTAB);
+    }
+    pressTab(Control("Text1"));
+    win32::PumpWaitingMessages(view.hwnd());
+    EXPECT_EQ(GetFocus(), Control("Text1"));
+    // Ctrl+TAB leaves the text box.
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    EXPECT_TRUE(pressTab(Control("Text1")));
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(GetFocus(), Control("Command2"));
+}
+
+TEST_F(Form1View, TypedTextReachesTheLogicWithTabStopsEveryEightCharacters) {
+    Start();
+    HWND text = Control("Text1");
+    SetWindowTextA(text, "");
+    Type(text, "\tX\r12345678X");
+    EXPECT_EQ(Text(text), "\tX\r\n12345678X");
+    EXPECT_EQ(logic->sectionText(), "\tX\r\n12345678X");
+    const LRESULT afterTab = SendMessageA(text, EM_POSFROMCHAR, 1, 0);
+    const LRESULT afterEight = SendMessageA(text, EM_POSFROMCHAR, 12, 0);
+    EXPECT_GT(static_cast<short>(LOWORD(afterTab)), 0);
+    EXPECT_EQ(static_cast<short>(LOWORD(afterTab)), static_cast<short>(LOWORD(afterEight)));
+}
+
+TEST_F(Form1View, WhatTheLogicShowsIsNotReportedBackAsTheUsersDoing) {
+    Start();
+    const std::string shown = logic->sectionText();
+    view.ShowSectionText("<Launch.Addon>\r\n");
+    EXPECT_EQ(Text(Control("Text1")), "<Launch.Addon>\r\n");
+    EXPECT_EQ(logic->sectionText(), shown);
+    view.ShowListSelection(WindowList::Library, 2);
+    EXPECT_EQ(Selection(Control("List1")), 2);
+    EXPECT_EQ(logic->selection(WindowList::Library), 0);
+    EXPECT_EQ(Text(Control("Text1")), "<Launch.Addon>\r\n");
+}
+
+TEST_F(Form1View, ListsAndArrangementButtonsDriveTheLogic) {
+    Start();
+    HWND library = Control("List1");
+    HWND build = Control("List2");
+    auto libraryNames = [this] { return logic->names(WindowList::Library); };
+
+    // A double-click moves the entry over, as ">" does.
+    const std::string first = libraryNames()[1];
+    DoubleClickEntry(library, 1);
+    EXPECT_EQ(Entries(build), (std::vector<std::string>{first}));
+    EXPECT_EQ(Entries(library), libraryNames());
+    EXPECT_TRUE(Enabled(Control("Command1")));
+    EXPECT_TRUE(Enabled(Control("Command5")));
+
+    const int other = logic->selection(WindowList::Library) == 0 ? 1 : 0;
+    const std::string second = libraryNames()[static_cast<std::size_t>(other)];
+    SelectEntry(library, other);
+    EXPECT_EQ(Text(Control("Text1")), SectionText(second));
+    ASSERT_TRUE(Click(Control("Command3")));  // ">"
+    EXPECT_EQ(Entries(build), (std::vector<std::string>{first, second}));
+    EXPECT_EQ(Entries(build), logic->names(WindowList::Build));
+    EXPECT_EQ(Entries(library), libraryNames());
+
+    SelectEntry(build, 1);
+    EXPECT_TRUE(Visible(Control("Image2")));
+    EXPECT_FALSE(Visible(Control("Image1")));
+    EXPECT_EQ(Text(Control("Text1")), SectionText(second));
+    ASSERT_TRUE(Click(Control("Command6")));  // "Move Up"
+    EXPECT_EQ(Entries(build), (std::vector<std::string>{second, first}));
+    EXPECT_EQ(Selection(build), logic->selection(WindowList::Build));
+    ASSERT_TRUE(Click(Control("Command7")));  // "Move Down"
+    EXPECT_EQ(Entries(build), (std::vector<std::string>{first, second}));
+    EXPECT_EQ(Selection(build), 1);
+
+    while (!Entries(build).empty()) {
+        SelectEntry(build, 0);
+        ASSERT_TRUE(Click(Control("Command4")));  // "<"
+    }
+    EXPECT_EQ(Entries(library), libraryNames());
+    EXPECT_EQ(Entries(library).size(), 3u);
+    EXPECT_FALSE(Enabled(Control("Command1")));
+    EXPECT_FALSE(Enabled(Control("Command5")));
+    EXPECT_FALSE(Click(Control("Command1"))) << "a disabled button takes no click";
+}
+
+TEST_F(Form1View, TheCheckBoxSwitchesToTheExtractFiles) {
+    app.write("Delta.extract", SectionText("Delta"));
+    Start();
+    DoubleClickEntry(Control("List1"), 0);
+    ASSERT_TRUE(Click(Control("Check1")));
+    EXPECT_TRUE(Checked(Control("Check1")));
+    EXPECT_TRUE(logic->extractMode());
+    EXPECT_EQ(Text(Control("Label2")), kExtractMode);
+    EXPECT_EQ(Entries(Control("List1")), (std::vector<std::string>{"Delta"}));
+    EXPECT_TRUE(Entries(Control("List2")).empty());
+    EXPECT_EQ(Text(Control("Text1")), SectionText("Delta"));
+
+    ASSERT_TRUE(Click(Control("Check1")));
+    EXPECT_FALSE(Checked(Control("Check1")));
+    EXPECT_EQ(Text(Control("Label2")), kSectionMode);
+    EXPECT_EQ(Entries(Control("List1")).size(), 3u);
+}
+
+TEST_F(Form1View, ExitAndTheCloseBoxCloseTheWindow) {
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Exit");
+        win32::Form1 form(GetModuleHandleA(nullptr));
+        WindowServices s;
+        s.messages = &messages;
+        s.files = &files;
+        s.appFolder = app.path();
+        s.specialFolder = [this](std::int32_t, std::int32_t) { return appData.path(); };
+        MainWindow mainWindow(form, std::move(s));
+        form.Connect(mainWindow);
+        int closed = 0;
+        form.onClosed = [&closed] { ++closed; };
+        mainWindow.Start();
+        form.Show(SW_SHOWNORMAL);
+        HWND window = form.hwnd();
+        if (closeBox) {
+            SendMessageA(window, WM_CLOSE, 0, 0);
+        } else {
+            ASSERT_TRUE(Click(form.control("Command11")));
+        }
+        EXPECT_FALSE(IsWindow(window));
+        EXPECT_EQ(form.hwnd(), nullptr);
+        EXPECT_EQ(closed, 1);
+    }
+}
+
+TEST_F(Form1View, TheShellGetsTheWindowAsOwner) {
+    Start();
+    ASSERT_TRUE(Click(Control("Command12")));  // "Open XML Folder"
+    ASSERT_TRUE(Click(Control("Command13")));  // "Open DLL.XML"
+    ASSERT_EQ(shell.calls().size(), 2u);
+    EXPECT_EQ(shell.calls()[0].owner, reinterpret_cast<std::intptr_t>(view.hwnd()));
+    EXPECT_EQ(shell.calls()[0].verb, "explore");
+    EXPECT_EQ(shell.calls()[1].parameters, DllXmlPath());
+}
+
+TEST_F(Form1View, TheMarkerIsTheArrowAtItsOwnSize) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 40);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT all{0, 0, 40, 40};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    win32::DrawMarker(dc, 5, 5);
+    auto black = [dc](int column, int row) {  // from 1, in the picture
+        return GetPixel(dc, 4 + column, 4 + row) == RGB(0, 0, 0);
+    };
+    auto silver = [dc](int column, int row) {
+        return GetPixel(dc, 4 + column, 4 + row) == RGB(192, 192, 192);
+    };
+    // Row 1: 2 pixels in the middle; row 15: all 30; the shaft: columns 9 to 22.
+    EXPECT_TRUE(black(15, 1) && black(16, 1) && silver(14, 1) && silver(17, 1));
+    EXPECT_TRUE(black(1, 15) && black(30, 15));
+    EXPECT_TRUE(silver(8, 16) && black(9, 16) && black(22, 30) && silver(23, 30));
+    EXPECT_EQ(GetPixel(dc, 4, 4), RGB(255, 255, 255)) << "nothing outside 30 x 30";
+    EXPECT_EQ(GetPixel(dc, 35, 35), RGB(255, 255, 255));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
+}  // namespace
+}  // namespace tavlo::test

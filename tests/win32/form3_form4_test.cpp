@@ -1,0 +1,154 @@
+#include "win32/windows_api.h"
+
+#include <commctrl.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/win32/form1_fixture.h"
+#include "win32/Form3.h"
+#include "win32/Form4.h"
+#include "win32/dpi.h"
+#include "window_logic/check_report_window.h"
+#include "window_logic/progress_window.h"
+#include "window_logic/window_layout.h"
+
+namespace tavlo::test {
+namespace {
+
+using win32::Form3;
+using win32::WindowDpi;
+
+// Three lines, the second and the third with a fault.
+constexpr const char* kDamaged =
+    "<SimBase.Document Type=\"Launch\" version=\"1,0\">\r\n"
+    "  <Descr>A & B</Descr>\r\n"
+    "  </Launch.Addon>\r\n"
+    "</SimBase.Document>\r\n";
+
+class Form3View : public Form1Fixture {};
+
+TEST_F(Form3View, ShowsEveryProblemAndTheLineOfTheChosenOne) {
+    CheckReportWindow report(messages, files, DllXmlPath(), kDamaged, kBaseXml);
+    ASSERT_GE(report.problemLines().size(), 2u);
+    Form3 form(GetModuleHandleA(nullptr), nullptr, report);
+    form.Open();
+    EXPECT_EQ(Text(form.hwnd()), "Check DLL.XML - " + DllXmlPath());
+    HWND list = form.control("List1");
+    HWND text = form.control("Text1");
+    EXPECT_EQ(Entries(list), report.problemLines());
+    EXPECT_EQ(Selection(list), 0);
+    EXPECT_EQ(Text(text), kDamaged);
+    EXPECT_TRUE(GetWindowLongA(text, GWL_STYLE) & ES_READONLY);
+
+    // The selection covers the problem's whole line.
+    auto selectedLine = [text] {
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageA(text, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        const int line = static_cast<int>(SendMessageA(text, EM_LINEFROMCHAR, start, 0)) + 1;
+        const LRESULT lineStart = SendMessageA(text, EM_LINEINDEX, line - 1, 0);
+        const LRESULT length = SendMessageA(text, EM_LINELENGTH, lineStart, 0);
+        return static_cast<LRESULT>(start) == lineStart &&
+                       static_cast<LRESULT>(end) == lineStart + length
+                   ? line
+                   : -1;
+    };
+    EXPECT_EQ(selectedLine(), report.problemLineNumbers()[0]);
+    SelectEntry(list, 1);
+    EXPECT_EQ(selectedLine(), report.problemLineNumbers()[1]);
+
+    // No backup yet: nothing to restore.
+    EXPECT_FALSE(Visible(form.control("Command2")));
+    const int dpi = WindowDpi(form.hwnd());
+    for (const ControlPlace& place : kForm3Places) {
+        SCOPED_TRACE(std::string(place.name));
+        HWND control = form.control(place.name);
+        const RECT r = PlaceOf(control);
+        EXPECT_EQ(r, Expected(place, dpi));
+        if (place.name.starts_with("Command")) {
+            EXPECT_LE(CaptionExtent(control).cx + MulDiv(6, dpi, 96), r.right - r.left);
+        }
+    }
+    ASSERT_TRUE(Click(form.control("Command3")));  // "Close"
+    EXPECT_TRUE(form.closed());
+}
+
+TEST_F(Form3View, RestoreBackupShowsWhenThereIsOne) {
+    appData.write("Microsoft/FSX/dll.xml.orig", kBaseXml);
+    CheckReportWindow report(messages, files, DllXmlPath(), kDamaged, kBaseXml);
+    Form3 form(GetModuleHandleA(nullptr), nullptr, report);
+    form.Open();
+    messages.Answer(MessageAnswer::Yes);
+    ASSERT_TRUE(Click(form.control("Command2")));  // "Restore Backup..."
+    EXPECT_EQ(appData.read("Microsoft/FSX/dll.xml"), kBaseXml);
+    EXPECT_TRUE(form.closed());
+}
+
+class Form4View : public Form1Fixture {};
+
+// A long command: the progress window shows what it does and how far it is,
+// the main window takes no input meanwhile, and Cancel stops the work.
+TEST_F(Form4View, ShowsTheProgressOfALongCommandAndCancelStopsIt) {
+    Start();
+    std::atomic<bool> sawCancel{false};
+    ProgressWindow progress("Writing extract files...", [&sawCancel](ProgressReport& report) {
+        report.Step(1, 4);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!report.Cancelled() && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        sawCancel = report.Cancelled();
+    });
+    bool checked = false;
+    const auto gaveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::function<void()> look = [&] {
+        const std::vector<HWND> windows = ThreadWindows(win32::kForm4Class);
+        HWND window = windows.size() == 1 && Visible(windows[0]) ? windows[0] : nullptr;
+        HWND bar = window ? GetDlgItem(window, win32::form4::ProgressBar1) : nullptr;
+        const bool updated = bar && SendMessageA(bar, PBM_GETPOS, 0, 0) == 250;
+        if (!updated && std::chrono::steady_clock::now() < gaveUp) {
+            WhenModal(look);
+            return;
+        }
+        ASSERT_TRUE(updated) << "no progress window showing 1 of 4";
+        checked = true;
+        EXPECT_EQ(Text(window), "Tavlo");
+        EXPECT_EQ(Text(GetDlgItem(window, win32::form4::Label1)), "Writing extract files...");
+        EXPECT_FALSE(Enabled(view.hwnd()));
+        const int dpi = WindowDpi(window);
+        HWND cancel = GetDlgItem(window, win32::form4::Command1);
+        EXPECT_EQ(PlaceOf(cancel), Expected(*FindPlace(kForm4Places, "Command1"), dpi));
+        EXPECT_EQ(PlaceOf(bar), Expected(*FindPlace(kForm4Places, "ProgressBar1"), dpi));
+        EXPECT_TRUE(Click(cancel));
+        EXPECT_FALSE(Enabled(cancel));
+    };
+    WhenModal(look);
+    view.RunProgress(progress);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(progress.Finished());
+    EXPECT_TRUE(progress.cancelled());
+    EXPECT_TRUE(sawCancel);
+    EXPECT_TRUE(Enabled(view.hwnd()));
+    EXPECT_TRUE(ThreadWindows(win32::kForm4Class).empty());
+}
+
+TEST_F(Form4View, AShortCommandShowsNoWindow) {
+    Start();
+    int ran = 0;
+    ProgressWindow progress("Reading", [&ran](ProgressReport& report) {
+        report.Step(1, 1);
+        ++ran;
+    });
+    view.RunProgress(progress);
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(ThreadWindows(win32::kForm4Class).empty());
+    EXPECT_TRUE(Enabled(view.hwnd()));
+}
+
+}  // namespace
+}  // namespace tavlo::test

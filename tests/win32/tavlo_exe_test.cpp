@@ -1,0 +1,160 @@
+#include "win32/windows_api.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
+#include "tests/win32/form1_fixture.h"
+#include "tests/win32/win32_harness.h"
+#include "win32/Form1.h"
+
+namespace tavlo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A path compiled in on Linux ("/work/...") as Wine's drive Z: sees it.
+std::string WindowsPath(std::string path) {
+    if (!path.empty() && path.front() == '/') {
+        path = "Z:" + path;
+    }
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+struct ProcessWindows {
+    DWORD process;
+    std::vector<HWND> found;
+};
+
+std::vector<HWND> WindowsOf(DWORD process) {
+    ProcessWindows search{process, {}};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<ProcessWindows*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == s->process) {
+                s->found.push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A list box of another process, read as UTF-16 (Wine hands LB_GETTEXT over
+// to another process in UTF-16 whichever variant asks) and given back ANSI.
+std::vector<std::string> OtherEntries(HWND list) {
+    std::vector<std::string> entries;
+    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(wide.data()));
+        wide.resize(static_cast<std::size_t>(length));
+        std::string entry(wide.size() * 2 + 1, '\0');
+        const int bytes =
+            WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()),
+                                entry.data(), static_cast<int>(entry.size()), nullptr, nullptr);
+        entry.resize(static_cast<std::size_t>(bytes > 0 ? bytes : 0));
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+std::string ClassOf(HWND window) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof(name));
+    return name;
+}
+
+// tavlo.exe from start-up to its main window and out by "Exit", as a user
+// starts it from its folder.
+TEST(TavloExe, StartsWithTheSectionFilesOfItsFolderAndExitEndsIt) {
+#ifndef TAVLO_EXE
+    GTEST_SKIP() << "built without tavlo.exe";
+#else
+    TempFolder folder;
+    fs::copy_file(WindowsPath(TAVLO_EXE), fs::path(folder.path()) / "tavlo.exe");
+    folder.write("base.xml", kBaseXml);
+    folder.write("Alpha.section", SectionText("Alpha"));
+    folder.write("Beta.section", SectionText("Beta"));
+
+    std::string commandLine = "\"" + folder.file("tavlo.exe") + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               folder.path().c_str(), &startup, &process));
+    struct Ends {
+        PROCESS_INFORMATION& p;
+        ~Ends() {
+            if (WaitForSingleObject(p.hProcess, 0) == WAIT_TIMEOUT) {
+                TerminateProcess(p.hProcess, 99);
+                WaitForSingleObject(p.hProcess, 5000);
+            }
+            CloseHandle(p.hThread);
+            CloseHandle(p.hProcess);
+        }
+    } ends{process};
+
+    // Start-up may have something to say first (no dll.xml in this profile,
+    // say): each message box is answered with its first button.
+    HWND main = nullptr;
+    std::vector<std::string> said;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!main && std::chrono::steady_clock::now() < limit) {
+        for (HWND window : WindowsOf(process.dwProcessId)) {
+            if (!IsWindowVisible(window)) {
+                continue;
+            }
+            if (ClassOf(window) == "#32770" && Text(window) == "Tavlo") {
+                said.push_back(Text(GetDlgItem(window, 0xFFFF)));
+                PostMessageA(window, WM_COMMAND, IDOK, 0);
+            } else if (ClassOf(window) == win32::kForm1Class && IsWindowEnabled(window)) {
+                main = window;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_EQ(WaitForSingleObject(process.hProcess, 0), WAIT_TIMEOUT) << "tavlo.exe ended";
+    }
+    ASSERT_NE(main, nullptr) << "no main window within 30 s";
+    for (const std::string& text : said) {
+        std::cout << "tavlo.exe said: " << text << "\n";
+    }
+    EXPECT_EQ(Text(main), "Tavlo Version 1.0.6");
+    std::vector<std::string> library = OtherEntries(GetDlgItem(main, win32::form1::List1));
+    std::sort(library.begin(), library.end());
+    EXPECT_EQ(library, (std::vector<std::string>{"Alpha", "Beta"}));
+
+    // The manifest makes it aware of the resolution: its client area is the
+    // layout's at the screen's dots per inch.
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(ClientRect(main),
+              (RECT{0, 0, TwipsToPixels(kForm1Width, dpi), TwipsToPixels(kForm1Height, dpi)}));
+
+    HWND exit = GetDlgItem(main, win32::form1::Command11);
+    ASSERT_EQ(Text(exit), "Exit");
+    ASSERT_TRUE(Enabled(exit) && Visible(exit));
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(exit, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+    ASSERT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0)
+        << "tavlo.exe is still running after Exit";
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+#endif
+}
+
+}  // namespace
+}  // namespace tavlo::test

@@ -1,0 +1,118 @@
+#pragma once
+
+// The main window as a native Win32 window: the controls of the layout
+// table, showing what the window logic (MainWindow) tells it and forwarding
+// the user's actions to it.
+
+#include "win32/windows_api.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "win32/fonts.h"
+#include "window_logic/main_view.h"
+
+namespace tavlo {
+class MainWindow;
+}
+
+namespace tavlo::win32 {
+
+// The control ids of the main window.
+namespace form1 {
+enum : int {
+    Command1 = 101,
+    Command2,
+    Command3,
+    Command4,
+    Command5,
+    Command6,
+    Command7,
+    Command8,
+    Command9,
+    Command10,
+    Command11,
+    Command12,
+    Command13,
+    Command14,
+    Command15,
+    List1 = 201,
+    List2,
+    Text1 = 301,
+    Label1 = 401,
+    Label2,
+    Label3,
+    Image1 = 501,
+    Image2,
+    Check1 = 601,
+    Frame1 = 701,
+};
+}  // namespace form1
+
+inline constexpr const char* kForm1Class = "TavloForm1";
+
+class Form1 final : public MainView {
+public:
+    // Makes the window, hidden, with its controls.
+    explicit Form1(HINSTANCE instance);
+    ~Form1() override;
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    // The logic the controls report to.
+    void Connect(MainWindow& logic) { logic_ = &logic; }
+    // Shows the window centred on its screen.
+    void Show(int showCommand);
+    HWND hwnd() const { return hwnd_; }
+    // The control of the layout table named name (for tests and tools).
+    HWND control(std::string_view name) const;
+    HINSTANCE instance() const { return instance_; }
+    // Runs once the window is gone (the program ends its message loop).
+    std::function<void()> onClosed;
+
+    // MainView
+    void ShowCaption(const std::string& caption) override;
+    void ShowDllXmlPath(const std::string& path) override;
+    void ShowSectionText(const std::string& text) override;
+    void ShowModeCaption(const std::string& caption) override;
+    void ShowExtractMode(bool extractMode) override;
+    void AddListEntry(WindowList list, const std::string& name) override;
+    void RemoveListEntry(WindowList list, int index) override;
+    void ChangeListEntry(WindowList list, int index, const std::string& name) override;
+    void ClearList(WindowList list) override;
+    void ShowListSelection(WindowList list, int index) override;
+    void ShowActiveList(WindowList list) override;
+    void EnableCommand(MainCommand command, bool enabled) override;
+    void Close() override;
+    std::intptr_t Handle() const override;
+    void RunPreview(PreviewWindow& preview) override;
+    void RunCheckReport(CheckReportWindow& report) override;
+    void RunProgress(ProgressWindow& progress) override;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    BOOL OnCreate(HWND hwnd, LPCREATESTRUCTA create);
+    void OnCommand(HWND hwnd, int id, HWND control, UINT code);
+    void OnDrawItem(HWND hwnd, const DRAWITEMSTRUCT* item);
+    void OnActivate(HWND hwnd, UINT state, HWND other, BOOL minimized);
+    void OnClose(HWND hwnd);
+    void OnDestroy(HWND hwnd);
+    void OnDpiChanged(int dpi, const RECT& suggested);
+
+    void Layout(int dpi);
+    HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
+    HWND ListControl(WindowList list) const;
+    void CommandClicked(int id);
+
+    HINSTANCE instance_;
+    HWND hwnd_ = nullptr;
+    MainWindow* logic_ = nullptr;
+    WindowFonts fonts_;
+    int dpi_ = USER_DEFAULT_SCREEN_DPI;
+    bool settingText_ = false;
+    HWND lastFocus_ = nullptr;
+};
+
+}  // namespace tavlo::win32

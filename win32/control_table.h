@@ -1,0 +1,54 @@
+#pragma once
+
+// A window's controls as a table: each control's name (its place in the
+// layout table), id, window class, caption and style. A window makes its
+// controls from the table in the tab order and places them from the layout.
+
+#include "win32/windows_api.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "win32/fonts.h"
+#include "window_logic/window_layout.h"
+
+namespace tavlo::win32 {
+
+enum class ControlFont { Dialog, Text, Arrow };
+
+struct ControlSpec {
+    std::string_view name;
+    int id;
+    const char* windowClass;
+    const char* caption;
+    DWORD style;  // besides WS_CHILD | WS_VISIBLE
+    DWORD exStyle;
+    ControlFont font = ControlFont::Dialog;
+};
+
+// The spec of the control named name, or nullptr.
+const ControlSpec* FindSpec(std::span<const ControlSpec> specs, std::string_view name);
+
+// Makes the controls of specs as children of parent: first those named in
+// tabOrder, in that order (the order the Tab key walks), then the others in
+// the order of the table. Returns false when one could not be made.
+bool CreateControls(HWND parent, HINSTANCE instance, std::span<const ControlSpec> specs,
+                    std::span<const std::string_view> tabOrder);
+
+// Moves each control of specs to its place in places at dpi; a control named
+// in inner is placed relative to the control named container.
+struct InnerPlaces {
+    std::string_view container;
+    std::span<const std::string_view> names;
+};
+void PlaceControls(HWND parent, std::span<const ControlSpec> specs,
+                   std::span<const ControlPlace> places, int dpi, InnerPlaces inner = {});
+
+// Gives each control of specs its font.
+void SetControlFonts(HWND parent, std::span<const ControlSpec> specs, const WindowFonts& fonts);
+
+// The text of a window or control as ANSI bytes.
+std::string WindowText(HWND window);
+
+}  // namespace tavlo::win32

@@ -1,0 +1,54 @@
+#include "win32/program.h"
+
+#include "platform/app_folder.h"
+#include "platform/file_dialog_backend_windows.h"
+#include "platform/modRegistry.h"
+#include "platform/native_file_system.h"
+#include "platform/shell.h"
+#include "platform/shell_folder.h"
+#include "win32/message_box.h"
+#include "win32/message_loop.h"
+#include "window_logic/main_window.h"
+
+namespace tavlo::win32 {
+
+struct Program::Services {
+    NativeFileSystem files;
+    Win32MessageBox messages;
+    std::unique_ptr<RegistryBackend> registryBackend = MakeSystemRegistryBackend();
+    modRegistry registry{*registryBackend};
+    WindowsFileDialogBackend dialogs;
+    std::unique_ptr<Shell> shell = MakeNativeShell();
+};
+
+Program::Program(HINSTANCE instance) : services_(std::make_unique<Services>()), form_(instance) {
+    WindowServices s;
+    s.messages = &services_->messages;
+    s.files = &services_->files;
+    s.appFolder = ApplicationFolder();
+    s.specialFolder = &GetSpecialFolderPath;
+    s.registry = &services_->registry;
+    s.dialogs = &services_->dialogs;
+    s.shell = services_->shell.get();
+    logic_ = std::make_unique<MainWindow>(form_, std::move(s));
+    form_.Connect(*logic_);
+    form_.onClosed = [] { PostQuitMessage(0); };
+}
+
+Program::~Program() = default;
+
+int Program::Run(int showCommand) {
+    if (!form_.hwnd()) {
+        return 1;
+    }
+    logic_->Start();
+    // Start-up may have ended the program already (a window closed by a
+    // failure, say); then there is nothing to show.
+    if (!form_.hwnd()) {
+        return 0;
+    }
+    form_.Show(showCommand);
+    return RunMessageLoop(form_.hwnd());
+}
+
+}  // namespace tavlo::win32
