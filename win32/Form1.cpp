@@ -163,8 +163,8 @@ BOOL Form1::OnCreate(HWND hwnd, LPCREATESTRUCTA) {
 
 void Form1::Layout(int dpi) {
     dpi_ = dpi;
-    fonts_.Make(dpi);
     PlaceControls(hwnd_, kControls, kForm1Places, dpi, {"Frame1", kFrame1Buttons});
+    MakeFittingFonts(hwnd_, kControls, fonts_, dpi);
     SetControlFonts(hwnd_, kControls, fonts_);
     const SIZE size = WindowSizeForClient(kForm1Width, kForm1Height, kStyle, kExStyle, dpi);
     SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,

@@ -97,12 +97,12 @@ BOOL Form2::OnCreate(HWND hwnd, LPCREATESTRUCTA) {
 }
 
 void Form2::Layout(int dpi) {
-    fonts_.Make(dpi);
     if (repair_) {
         PlaceControls(hwnd_, kControls, kForm2RepairPlaces, dpi);
     } else {
         PlaceControls(hwnd_, kControls, kForm2Places, dpi);
     }
+    MakeFittingFonts(hwnd_, kControls, fonts_, dpi);
     SetControlFonts(hwnd_, kControls, fonts_);
     const SIZE size = WindowSizeForClient(kForm2Width, kForm2Height, kStyle, kExStyle, dpi);
     SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
@@ -153,6 +153,7 @@ void Form2::ShowChanges(const std::vector<std::string>& changes) {
     for (const std::string& change : changes) {
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(change.c_str()));
     }
+    FitHorizontalExtent(list);
     repair_ = !changes.empty();
     ShowWindow(list, repair_ ? SW_SHOW : SW_HIDE);
     Layout(WindowDpi(hwnd_));

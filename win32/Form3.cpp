@@ -23,7 +23,8 @@ constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP;
 // clang-format off
 constexpr std::array<ControlSpec, 5> kControls = {{
     {"List1", form3::List1, "LISTBOX", "",
-     LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP | WS_GROUP | WS_BORDER, 0},
+     LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_GROUP |
+         WS_BORDER, 0},
     {"Text1", form3::Text1, "EDIT", "", kTextBoxStyle | ES_READONLY, WS_EX_CLIENTEDGE,
      ControlFont::Text},
     {"Command1", form3::Command1, "BUTTON", "Repair...", kButton, 0},
@@ -111,8 +112,8 @@ BOOL Form3::OnCreate(HWND hwnd, LPCREATESTRUCTA) {
 }
 
 void Form3::Layout(int dpi) {
-    fonts_.Make(dpi);
     PlaceControls(hwnd_, kControls, kForm3Places, dpi);
+    MakeFittingFonts(hwnd_, kControls, fonts_, dpi);
     SetControlFonts(hwnd_, kControls, fonts_);
     const SIZE size = WindowSizeForClient(kForm3Width, kForm3Height, kStyle, kExStyle, dpi);
     SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
@@ -168,6 +169,7 @@ void Form3::ShowProblems(const std::vector<std::string>& problems) {
     for (const std::string& problem : problems) {
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(problem.c_str()));
     }
+    FitHorizontalExtent(list);
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
 }

@@ -103,8 +103,8 @@ BOOL Form4::OnCreate(HWND hwnd, LPCREATESTRUCTA) {
 }
 
 void Form4::Layout(int dpi) {
-    fonts_.Make(dpi);
     PlaceControls(hwnd_, kControls, kForm4Places, dpi);
+    MakeFittingFonts(hwnd_, kControls, fonts_, dpi);
     SetControlFonts(hwnd_, kControls, fonts_);
     const SIZE size = WindowSizeForClient(kForm4Width, kForm4Height, kStyle, kExStyle, dpi);
     SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,

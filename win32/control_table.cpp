@@ -66,6 +66,50 @@ void PlaceControls(HWND parent, std::span<const ControlSpec> specs,
     }
 }
 
+int CaptionMargin(HWND control, int dpi) {
+    switch (GetWindowLongA(control, GWL_STYLE) & BS_TYPEMASK) {
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+            return GetSystemMetrics(SM_CXMENUCHECK) + MulDiv(6, dpi, 96);
+        case BS_GROUPBOX:
+            return MulDiv(16, dpi, 96);
+        default:
+            return MulDiv(8, dpi, 96);
+    }
+}
+
+void MakeFittingFonts(HWND parent, std::span<const ControlSpec> specs, WindowFonts& fonts,
+                      int dpi) {
+    constexpr int kSmallest = 600;
+    constexpr int kStep = 25;
+    HDC dc = GetDC(parent);
+    for (int size = WindowFonts::kDialogCentiPoints;; size -= kStep) {
+        fonts.Make(dpi, size);
+        if (size <= kSmallest) {
+            break;
+        }
+        const HGDIOBJ old = SelectObject(dc, fonts.dialog());
+        bool fits = true;
+        for (const ControlSpec& spec : specs) {
+            HWND control = GetDlgItem(parent, spec.id);
+            if (!control || spec.font != ControlFont::Dialog ||
+                lstrcmpiA(spec.windowClass, "BUTTON") != 0 || !spec.caption[0]) {
+                continue;
+            }
+            RECT r{};
+            GetWindowRect(control, &r);
+            SIZE extent{};
+            GetTextExtentPoint32A(dc, spec.caption, lstrlenA(spec.caption), &extent);
+            fits = fits && extent.cx + CaptionMargin(control, dpi) <= r.right - r.left;
+        }
+        SelectObject(dc, old);
+        if (fits) {
+            break;
+        }
+    }
+    ReleaseDC(parent, dc);
+}
+
 void SetControlFonts(HWND parent, std::span<const ControlSpec> specs, const WindowFonts& fonts) {
     for (const ControlSpec& spec : specs) {
         HWND control = GetDlgItem(parent, spec.id);
@@ -77,6 +121,28 @@ void SetControlFonts(HWND parent, std::span<const ControlSpec> specs, const Wind
                                                        : fonts.dialog();
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
+}
+
+void FitHorizontalExtent(HWND list) {
+    HDC dc = GetDC(list);
+    const HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+    LONG widest = 0;
+    const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    std::string entry;
+    for (LRESULT i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        entry.assign(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(entry.data()));
+        SIZE extent{};
+        GetTextExtentPoint32A(dc, entry.c_str(), static_cast<int>(length), &extent);
+        widest = std::max(widest, extent.cx);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    // A few pixels for the entry's frame.
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
 }
 
 std::string WindowText(HWND window) {

@@ -45,8 +45,23 @@ struct InnerPlaces {
 void PlaceControls(HWND parent, std::span<const ControlSpec> specs,
                    std::span<const ControlPlace> places, int dpi, InnerPlaces inner = {});
 
+// Makes the fonts for dpi. The windows were laid out for the 8 pt dialog
+// font; where the system's font is wider, the dialog font steps down (to
+// 6 pt at least) until every button, check box and group box of specs holds
+// its caption with room for its frame (the controls must stand at
+// their places already).
+void MakeFittingFonts(HWND parent, std::span<const ControlSpec> specs, WindowFonts& fonts, int dpi);
+
+// Room a caption needs beside it in a control, in pixels at dpi: a push
+// button's edge and focus frame, a check box's box and gap, a group box's
+// corners.
+int CaptionMargin(HWND control, int dpi);
+
 // Gives each control of specs its font.
 void SetControlFonts(HWND parent, std::span<const ControlSpec> specs, const WindowFonts& fonts);
+
+// Lets a list box scroll sideways as far as its longest entry reaches.
+void FitHorizontalExtent(HWND list);
 
 // The text of a window or control as ANSI bytes.
 std::string WindowText(HWND window);

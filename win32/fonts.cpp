@@ -29,10 +29,10 @@ WindowFonts::~WindowFonts() {
     Release();
 }
 
-void WindowFonts::Make(int dpi) {
+void WindowFonts::Make(int dpi, int dialogCentiPoints) {
     Release();
     // "MS Shell Dlg 2" is the system's dialog font (Tahoma on Windows).
-    dialog_ = MakeFont("MS Shell Dlg 2", 800, FW_NORMAL, dpi);
+    dialog_ = MakeFont("MS Shell Dlg 2", dialogCentiPoints, FW_NORMAL, dpi);
     text_ = MakeFont("Courier New", 975, FW_NORMAL, dpi);
     arrow_ = MakeFont("Arial", 1200, FW_BOLD, dpi);
 }

@@ -15,8 +15,11 @@ public:
     WindowFonts(const WindowFonts&) = delete;
     WindowFonts& operator=(const WindowFonts&) = delete;
 
-    // Makes the fonts for dpi dots per inch, in place of the earlier ones.
-    void Make(int dpi);
+    // Makes the fonts for dpi dots per inch, in place of the earlier ones;
+    // the dialog font at dialogCentiPoints hundredths of a point.
+    void Make(int dpi, int dialogCentiPoints = kDialogCentiPoints);
+
+    static constexpr int kDialogCentiPoints = 800;
 
     HFONT dialog() const { return dialog_; }
     HFONT text() const { return text_; }

@@ -66,8 +66,8 @@ TEST_F(Form1View, ControlsStandAtTheirScaledPlacesAndTheirCaptionsFit) {
     }
 
     // Each caption in its control's font, with room for the button's edge
-    // and its focus rectangle on each side.
-    const int margin = MulDiv(6, dpi, 96);
+    // and its focus rectangle and some air on each side.
+    const int margin = MulDiv(8, dpi, 96);
     const int checkBox = GetSystemMetrics(SM_CXMENUCHECK) + MulDiv(6, dpi, 96);
     for (const ControlPlace& place : kForm1Places) {
         HWND control = Control(place.name);

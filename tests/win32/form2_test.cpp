@@ -55,7 +55,7 @@ TEST_F(Form2View, PreviewSaveOpensTheTextModallyAndCancelWritesNothing) {
                 preview, name[7] == '1' ? win32::form2::Command1 : win32::form2::Command2);
             const RECT r = PlaceOf(button);
             EXPECT_EQ(r, Expected(*FindPlace(kForm2Places, name), dpi));
-            EXPECT_LE(CaptionExtent(button).cx + MulDiv(6, dpi, 96), r.right - r.left);
+            EXPECT_LE(CaptionExtent(button).cx + MulDiv(8, dpi, 96), r.right - r.left);
         }
         EXPECT_TRUE(Click(GetDlgItem(preview, win32::form2::Command2)));  // "Cancel"
     });

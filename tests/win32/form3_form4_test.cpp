@@ -71,7 +71,7 @@ TEST_F(Form3View, ShowsEveryProblemAndTheLineOfTheChosenOne) {
         const RECT r = PlaceOf(control);
         EXPECT_EQ(r, Expected(place, dpi));
         if (place.name.starts_with("Command")) {
-            EXPECT_LE(CaptionExtent(control).cx + MulDiv(6, dpi, 96), r.right - r.left);
+            EXPECT_LE(CaptionExtent(control).cx + MulDiv(8, dpi, 96), r.right - r.left);
         }
     }
     ASSERT_TRUE(Click(form.control("Command3")));  // "Close"
