@@ -1,11 +1,14 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string_view>
 
@@ -130,49 +133,124 @@ public:
         return n == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
-    std::optional<std::string> Capture(const std::vector<std::string>& argv) override {
+    std::optional<std::string> Capture(const std::vector<std::string>& argv,
+                                       std::chrono::milliseconds limit) override {
         if (argv.empty()) {
             return std::nullopt;
         }
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         std::vector<char*> args = ArgumentPointers(argv);
         int out[2];
         if (::pipe2(out, O_CLOEXEC) != 0) {
             return std::nullopt;
         }
+        // Only this end waits without blocking; the program writes as usual.
+        ::fcntl(out[0], F_SETFL, ::fcntl(out[0], F_GETFL) | O_NONBLOCK);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        // A process group of its own, so that what it starts can be ended too.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
         pid_t pid = 0;
-        const int started = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+        const int started =
+            ::posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
         if (started != 0) {
             ::close(out[0]);
             return std::nullopt;
         }
+
         std::string output;
-        char buffer[4096];
+        bool outputDone = false;
+        bool exited = false;
         for (;;) {
-            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) {
-                continue;
+            ReadResult read = ReadResult::Drained;
+            if (!outputDone) {
+                read = ReadSome(out[0], output);
+                if (read == ReadResult::Failed) {
+                    break;
+                }
+                outputDone = read == ReadResult::EndOfFile;
             }
-            if (n <= 0) {
+            exited = exited || HasExited(pid);
+            if (exited && !outputDone && read == ReadResult::Drained) {
+                // The end of file comes only once every holder of the pipe
+                // has let go: a program that exits while one of its own still
+                // holds it has said all it will say.
+                outputDone = ReadSome(out[0], output) != ReadResult::Failed;
+            }
+            if (outputDone && exited) {
                 break;
             }
-            if (output.size() < kMaxCapture) {
-                output.append(buffer, static_cast<std::size_t>(n));
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                break;
+            }
+            if (read != ReadResult::More) {
+                // A short wait, so that an exit is seen soon after it happens
+                // even while the pipe stays open.
+                pollfd readable{outputDone ? -1 : out[0], POLLIN, 0};
+                ::poll(&readable, 1, static_cast<int>(std::min<long long>(left.count(), 20)));
             }
         }
         ::close(out[0]);
+        // The program, when it is still running, and what it left in its group.
+        // It stays unreaped until after this, so neither its number nor its
+        // group's can pass to another process meanwhile.
+        ::kill(-pid, SIGKILL);
+        ::kill(pid, SIGKILL);
         int status = 0;
         WaitFor(pid, &status);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!outputDone || !exited || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             return std::nullopt;
         }
         return output;
+    }
+
+private:
+    enum class ReadResult { EndOfFile, Drained, More, Failed };
+
+    // Reads what the pipe holds now, up to 64 KiB a call, keeping up to
+    // kMaxCapture bytes in all.
+    static ReadResult ReadSome(int fd, std::string& output) {
+        char buffer[4096];
+        for (int chunk = 0; chunk < 16; ++chunk) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                if (output.size() < kMaxCapture) {
+                    output.append(buffer, static_cast<std::size_t>(n));
+                }
+                continue;
+            }
+            if (n == 0) {
+                return ReadResult::EndOfFile;
+            }
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno == EAGAIN || errno == EWOULDBLOCK ? ReadResult::Drained
+                                                           : ReadResult::Failed;
+        }
+        return ReadResult::More;
+    }
+
+    // True once the process has ended; it is left for WaitFor to reap.
+    static bool HasExited(pid_t pid) {
+        siginfo_t info{};
+        while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+            if (errno != EINTR) {
+                return true;  // no such child: nothing left to wait for
+            }
+        }
+        return info.si_pid == pid;
     }
 };
 

@@ -1,8 +1,11 @@
 #include "platform/shell_posix.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "core/text_rules.h"
 #include "platform/code_page.h"
@@ -16,14 +19,38 @@ std::string Variable(const char* name) {
     return value ? value : "";
 }
 
+// A desktop entry is a small ordinary file. Anything else of that name (a
+// FIFO that no one writes, a link to /dev/zero) would hold the window up
+// or fill the memory, and counts as unreadable.
+constexpr off_t kMaxDesktopEntrySize = 1 << 20;
+
 std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::optional<std::string> text;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxDesktopEntrySize) {
+        text.emplace();
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
+            if (n < 0 && errno != EINTR) {
+                text.reset();
+                break;
+            }
+            if (n > 0) {
+                text->append(buffer, static_cast<std::size_t>(n));
+            }
+            if (text->size() > static_cast<std::size_t>(kMaxDesktopEntrySize)) {
+                text.reset();  // grown since it was measured
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return text;
 }
 
 bool IsNotepad(const std::string& file) {
@@ -54,8 +81,11 @@ PosixShell::Environment PosixShell::EnvironmentOfProcess() {
     return {Variable("HOME"), Variable("XDG_DATA_HOME"), Variable("XDG_DATA_DIRS")};
 }
 
-PosixShell::PosixShell(ProcessLauncher& launcher, Environment environment)
-    : launcher_(launcher), environment_(std::move(environment)) {}
+PosixShell::PosixShell(ProcessLauncher& launcher, Environment environment,
+                       std::chrono::milliseconds editorLookupLimit)
+    : launcher_(launcher),
+      environment_(std::move(environment)),
+      editorLookupLimit_(editorLookupLimit) {}
 
 void PosixShell::Execute(std::intptr_t, const std::string& verb, const std::string& file,
                          const std::string& parameters, const std::string& directory,
@@ -80,7 +110,8 @@ void PosixShell::OpenInTextEditor(const std::string& path, const std::string& fo
 }
 
 std::optional<std::vector<std::string>> PosixShell::TextEditorCommand(const std::string& path) {
-    const auto answer = launcher_.Capture({"xdg-mime", "query", "default", "text/plain"});
+    const auto answer =
+        launcher_.Capture({"xdg-mime", "query", "default", "text/plain"}, editorLookupLimit_);
     const auto id = answer ? DesktopFileId(*answer) : std::nullopt;
     if (!id) {
         return std::nullopt;

@@ -3,6 +3,8 @@
 // The shell on the freedesktop.org desktops: xdg-open shows folders, and
 // "notepad" is the desktop's default editor for plain text.
 
+#include <chrono>
+
 #include "platform/process_launcher.h"
 #include "platform/shell.h"
 
@@ -18,13 +20,18 @@ public:
     };
     static Environment EnvironmentOfProcess();
 
-    PosixShell(ProcessLauncher& launcher, Environment environment);
+    // How long the default editor is looked for before xdg-open takes over.
+    static constexpr std::chrono::milliseconds kEditorLookupLimit{1500};
+
+    PosixShell(ProcessLauncher& launcher, Environment environment,
+               std::chrono::milliseconds editorLookupLimit = kEditorLookupLimit);
 
     // "explore": xdg-open on the folder. "open" with "notepad": the editor
     // that `xdg-mime query default text/plain` names, started from the Exec
     // line of its desktop entry with parameters as the file; xdg-open on the
-    // file when there is no such editor or it cannot be started. "open" with
-    // another file: xdg-open on it. Other verbs do nothing.
+    // file when there is no such editor, it cannot be started, or xdg-mime
+    // has not answered within the editor lookup limit. "open" with another
+    // file: xdg-open on it. Other verbs do nothing.
     void Execute(std::intptr_t owner, const std::string& verb, const std::string& file,
                  const std::string& parameters, const std::string& directory,
                  std::int32_t showCommand) override;
@@ -35,6 +42,7 @@ private:
 
     ProcessLauncher& launcher_;
     Environment environment_;
+    std::chrono::milliseconds editorLookupLimit_;
 };
 
 }  // namespace tavlo

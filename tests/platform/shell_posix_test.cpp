@@ -2,9 +2,15 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/temp_folder.h"
@@ -31,8 +37,9 @@ public:
         started.push_back({argv, folder});
         return missing.count(argv.at(0)) == 0;
     }
-    std::optional<std::string> Capture(const Args& argv) override {
+    std::optional<std::string> Capture(const Args& argv, std::chrono::milliseconds limit) override {
         captured.push_back(argv);
+        limits.push_back(limit);
         return mimeAnswer;
     }
 
@@ -40,6 +47,7 @@ public:
     std::set<std::string> missing;
     std::vector<Started> started;
     std::vector<Args> captured;
+    std::vector<std::chrono::milliseconds> limits;
 };
 
 void PrintTo(const RecordingLauncher::Started& s, std::ostream* os) {
@@ -90,6 +98,7 @@ TEST_F(PosixShellTest, NotepadIsTheDefaultTextEditorWithThePathAsOneArgument) {
 
     EXPECT_THAT(launcher_.captured,
                 ElementsAre(Args{"xdg-mime", "query", "default", "text/plain"}));
+    EXPECT_THAT(launcher_.limits, ElementsAre(std::chrono::milliseconds(1500)));
     EXPECT_THAT(launcher_.started, ElementsAre(RecordingLauncher::Started{
                                        {"text-editor", "--new-window", kPath}, "/work"}));
 }
@@ -130,6 +139,22 @@ TEST_F(PosixShellTest, XdgOpenTakesTheFileWhenNoEditorCanBeStarted) {
     }
 }
 
+// A FIFO no one writes, or a link to an endless file, in place of a desktop
+// entry would hold the window up or fill the memory: it counts as unreadable.
+TEST_F(PosixShellTest, AnEntryThatIsNoOrdinaryFileIsPassedOver) {
+    PutEntry("dirs2", "editor.desktop", "desktop_editor.desktop");
+    std::filesystem::create_directories(data_.file("home/applications"));
+    std::filesystem::create_directories(data_.file("dirs1/applications"));
+    ASSERT_EQ(::mkfifo(data_.file("home/applications/editor.desktop").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", data_.file("dirs1/applications/editor.desktop"));
+    launcher_.mimeAnswer = "editor.desktop\n";
+
+    Notepad(kPath);
+
+    EXPECT_THAT(launcher_.started, ElementsAre(RecordingLauncher::Started{
+                                       {"text-editor", "--new-window", kPath}, ""}));
+}
+
 TEST_F(PosixShellTest, XdgOpenTakesTheFileWhenTheEditorIsNotInstalled) {
     PutEntry("home", "editor.desktop", "desktop_editor.desktop");
     launcher_.mimeAnswer = "editor.desktop\n";
@@ -161,6 +186,83 @@ TEST_F(PosixShellTest, OtherFilesOpenWithXdgOpenAndOtherVerbsDoNothing) {
     EXPECT_THAT(launcher_.started,
                 ElementsAre(RecordingLauncher::Started{{"xdg-open", "/data/readme.txt"}, ""}));
     EXPECT_THAT(launcher_.captured, IsEmpty());
+}
+
+// With the real xdg-mime replaced by scripts on PATH: the lookup of the
+// editor never holds the window up for longer than its limit.
+class PosixShellLookupTest : public ::testing::Test {
+protected:
+    using Clock = std::chrono::steady_clock;
+
+    PosixShellLookupTest() {
+        if (const char* old = std::getenv("PATH")) {
+            oldPath_ = old;
+        }
+        ::setenv("PATH", (bin_.path() + ":" + oldPath_.value_or("/usr/bin:/bin")).c_str(), 1);
+        // Stand-ins for xdg-open and an editor that note what they were given.
+        Script("xdg-open", "printf %s \"$1\" > " + out_.file("xdg-open.tmp") + "; mv " +
+                               out_.file("xdg-open.tmp") + " " + out_.file("xdg-open"));
+        Script("fake-editor", "printf %s \"$1\" > " + out_.file("editor.tmp") + "; mv " +
+                                  out_.file("editor.tmp") + " " + out_.file("editor"));
+        data_.write("applications/fake-editor.desktop",
+                    "[Desktop Entry]\nType=Application\nExec=fake-editor \"%f\"\n");
+    }
+    ~PosixShellLookupTest() override {
+        if (oldPath_) {
+            ::setenv("PATH", oldPath_->c_str(), 1);
+        } else {
+            ::unsetenv("PATH");
+        }
+    }
+
+    void Script(const std::string& name, const std::string& body) {
+        bin_.write(name, "#!/bin/sh\n" + body + "\n");
+        std::filesystem::permissions(bin_.file(name), std::filesystem::perms::owner_all);
+    }
+    // Opens kPath in the editor; how long the call took.
+    Clock::duration Notepad(std::chrono::milliseconds limit) {
+        PosixShell shell(SystemProcessLauncher(),
+                         {"/nonexistent-home", data_.path(), "/nonexistent"}, limit);
+        const auto start = Clock::now();
+        shell.Execute(0, "open", "notepad", kPath, "", kSwShowNormal);
+        return Clock::now() - start;
+    }
+    // What the program of that note was given, once it has run.
+    std::optional<std::string> Noted(const std::string& name) {
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        while (!out_.exists(name)) {
+            if (Clock::now() > end) {
+                return std::nullopt;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return out_.read(name);
+    }
+
+    TempFolder bin_;
+    TempFolder data_;
+    TempFolder out_;
+    std::optional<std::string> oldPath_;
+};
+
+TEST_F(PosixShellLookupTest, ASlowXdgMimeGivesWayToXdgOpen) {
+    Script("xdg-mime", "sleep 30; echo fake-editor.desktop");
+
+    const auto took = Notepad(std::chrono::milliseconds(300));
+
+    EXPECT_LT(took, std::chrono::milliseconds(1000));
+    EXPECT_EQ(Noted("xdg-open"), kPath);
+    EXPECT_FALSE(out_.exists("editor"));
+}
+
+TEST_F(PosixShellLookupTest, AnXdgMimeThatLeavesAChildHoldingItsOutputIsNotWaitedFor) {
+    Script("xdg-mime", "sleep 30 & echo fake-editor.desktop");
+
+    const auto took = Notepad(std::chrono::milliseconds(5000));
+
+    EXPECT_LT(took, std::chrono::milliseconds(1000));
+    EXPECT_EQ(Noted("editor"), kPath);  // the quoted %f took the path
+    EXPECT_FALSE(out_.exists("xdg-open"));
 }
 
 }  // namespace
