@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/app_folder.h"
-#include "platform/code_page.h"
+#include "platform/code_page_posix.h"
 
 namespace tavlo {
 
@@ -16,7 +16,7 @@ std::string ApplicationFolder() {
     }
     std::string path(buffer, static_cast<std::size_t>(n));
     const auto cut = path.rfind('/');
-    return Utf8ToAnsi(cut == 0 ? "/" : path.substr(0, cut));
+    return SystemPathToAnsi(cut == 0 ? "/" : path.substr(0, cut));
 }
 
 }  // namespace tavlo

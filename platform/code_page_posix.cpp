@@ -1,74 +1,133 @@
-#include <array>
-#include <cstdint>
+#include "platform/code_page_posix.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
 
 #include "platform/code_page.h"
-#include "platform/utf8_decode.h"
 
 namespace tavlo {
 namespace {
 
-// Code points of the bytes 0x80..0x9F in Windows-1252. The five bytes the code
-// page leaves undefined map to the C1 control of the same value, as Windows
-// does, so every byte survives a round trip.
-constexpr std::array<char32_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+struct ProcessCodePage {
+    std::atomic<const SingleByteCodePage*> codePage{nullptr};
+    std::once_flag chosen;
+    std::mutex mutex;
+    // ANSI paths of system folders the code page cannot hold, each up to and
+    // with the first name in it that it cannot hold.
+    std::vector<std::string> unwritable;
+};
 
-char32_t CodePointOf(unsigned char byte) {
-    return byte >= 0x80 && byte <= 0x9F ? kHigh[byte - 0x80] : char32_t{byte};
+ProcessCodePage& Process() {
+    static ProcessCodePage process;
+    return process;
 }
 
-int ByteOf(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-        return static_cast<int>(cp);
-    }
-    for (std::size_t i = 0; i < kHigh.size(); ++i) {
-        if (kHigh[i] == cp) {
-            return static_cast<int>(0x80 + i);
-        }
-    }
-    return -1;
+const SingleByteCodePage& CodePageOf(const EnvironmentLookup& environment) {
+    return SingleByteCodePage::Get(WindowsCodePageOfLocale(CharacterLocale(environment)));
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
+bool Inside(std::string_view path, std::string_view folder) {
+    return path.size() >= folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           (path.size() == folder.size() || path[folder.size()] == '/');
 }
 
 }  // namespace
 
+const SingleByteCodePage& AnsiCodePage() {
+    ProcessCodePage& process = Process();
+    std::call_once(process.chosen, [&process] {
+        if (process.codePage.load() == nullptr) {
+            process.codePage = &CodePageOf([](const char* name) { return std::getenv(name); });
+        }
+    });
+    return *process.codePage.load();
+}
+
+void ChooseAnsiCodePage(const EnvironmentLookup& environment) {
+    ProcessCodePage& process = Process();
+    const std::lock_guard<std::mutex> lock(process.mutex);
+    process.codePage = &CodePageOf(environment);
+    process.unwritable.clear();
+}
+
 std::string AnsiToUtf8(std::string_view ansi) {
-    std::string out;
-    out.reserve(ansi.size());
-    for (char c : ansi) {
-        AppendUtf8(out, CodePointOf(static_cast<unsigned char>(c)));
-    }
-    return out;
+    return AnsiCodePage().ToUtf8(ansi);
 }
 
 std::string Utf8ToAnsi(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const std::int64_t cp = DecodeUtf8(utf8, i);
-        const int byte = cp < 0 ? -1 : ByteOf(static_cast<char32_t>(cp));
-        out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
-    }
-    return out;
+    return AnsiCodePage().FromUtf8(utf8);
 }
 
 bool FitsAnsi(std::string_view utf8) {
-    return AnsiToUtf8(Utf8ToAnsi(utf8)) == utf8;
+    // As a name, piece by piece: a name holds no NUL, a text may.
+    for (std::size_t start = 0;;) {
+        const std::size_t nul = utf8.find('\0', start);
+        if (!Utf8NameToAnsi(utf8.substr(start, nul - start))) {
+            return false;
+        }
+        if (nul == std::string_view::npos) {
+            return true;
+        }
+        start = nul + 1;
+    }
+}
+
+std::optional<std::string> Utf8NameToAnsi(std::string_view utf8) {
+    return AnsiCodePage().NameFromUtf8(utf8);
+}
+
+std::string SystemPathToAnsi(std::string_view utf8) {
+    const SingleByteCodePage& codePage = AnsiCodePage();
+    if (auto ansi = codePage.NameFromUtf8(utf8)) {
+        return *std::move(ansi);
+    }
+    // Name by name ('/' never lies inside a UTF-8 sequence, broken or not),
+    // to find the first one the code page cannot hold.
+    std::string ansi;
+    std::string unwritable;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = utf8.find('/', start);
+        const std::string_view name = utf8.substr(start, slash - start);
+        ansi += codePage.FromUtf8(name);
+        if (unwritable.empty() && !codePage.NameFromUtf8(name)) {
+            unwritable = ansi;
+        }
+        if (slash == std::string_view::npos) {
+            break;
+        }
+        ansi += '/';
+        start = slash + 1;
+    }
+    ProcessCodePage& process = Process();
+    const std::lock_guard<std::mutex> lock(process.mutex);
+    process.unwritable.push_back(std::move(unwritable));
+    return ansi;
+}
+
+std::optional<std::string> AnsiPathToUtf8(std::string_view ansi) {
+    if (ansi.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    {
+        ProcessCodePage& process = Process();
+        const std::lock_guard<std::mutex> lock(process.mutex);
+        for (const std::string& folder : process.unwritable) {
+            if (Inside(ansi, folder)) {
+                return std::nullopt;
+            }
+        }
+    }
+    return AnsiCodePage().NameToUtf8(ansi);
+}
+
+std::string UnwritableNameReason(std::string_view ansi) {
+    if (ansi.find('\0') != std::string_view::npos) {
+        return "a name cannot hold the character NUL";
+    }
+    return "the name cannot be written in the code page " + AnsiCodePage().name();
 }
 
 }  // namespace tavlo

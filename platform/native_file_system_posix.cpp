@@ -10,15 +10,21 @@
 
 #include "core/text_rules.h"
 #include "platform/code_page.h"
+#include "platform/code_page_posix.h"
 #include "platform/native_file_system.h"
 #include "platform/replace_file_posix.h"
 
 namespace tavlo {
 namespace {
 
-// Program paths are ANSI text; the file system's names are UTF-8.
-std::string Native(const std::string& path) {
-    return AnsiToUtf8(path);
+// Program paths are ANSI text; the file system's names are UTF-8. A path the
+// code page gives no such name (AnsiPathToUtf8) fails as action of it: a '?'
+// in its place could name another file.
+std::string Native(const std::string& path, const char* action) {
+    if (auto native = AnsiPathToUtf8(path)) {
+        return *std::move(native);
+    }
+    throw FileError(action, path, UnwritableNameReason(path));
 }
 
 std::string SystemReason(int error) {
@@ -55,7 +61,11 @@ bool EndsWithNoCase(std::string_view name, std::string_view ext) {
 // cannot hold are left out: the program could not open them by name.
 template <typename Fn>
 void ForEachEntry(const std::string& folder, Fn fn) {
-    const std::string nativeFolder = Native(folder);
+    const auto native = AnsiPathToUtf8(folder);
+    if (!native) {
+        return;
+    }
+    const std::string& nativeFolder = *native;
     std::unique_ptr<DIR, DirCloser> dir(
         ::opendir(nativeFolder.empty() ? "." : nativeFolder.c_str()));
     if (!dir) {
@@ -63,10 +73,11 @@ void ForEachEntry(const std::string& folder, Fn fn) {
     }
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view name = entry->d_name;
-        if (name == "." || name == ".." || !FitsAnsi(name)) {
+        const auto ansi = Utf8NameToAnsi(name);
+        if (name == "." || name == ".." || !ansi) {
             continue;
         }
-        if (!fn(Utf8ToAnsi(name), nativeFolder + "/" + std::string(name))) {
+        if (!fn(*ansi, nativeFolder + "/" + std::string(name))) {
             return;
         }
     }
@@ -79,7 +90,7 @@ char NativeFileSystem::Separator() const {
 }
 
 std::string NativeFileSystem::ReadAll(const std::string& path) {
-    const int fd = ::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(Native(path, "cannot open").c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         Fail("cannot open", path, errno);
     }
@@ -113,7 +124,8 @@ std::string NativeFileSystem::ReadAll(const std::string& path) {
 }
 
 bool NativeFileSystem::Exists(const std::string& path) {
-    return IsRegularFile(Native(path));
+    const auto native = AnsiPathToUtf8(path);
+    return native && IsRegularFile(*native);
 }
 
 std::vector<std::string> NativeFileSystem::ListByExtension(const std::string& folder,
@@ -137,7 +149,7 @@ void NativeFileSystem::Copy(const std::string& from, const std::string& to) {
 void NativeFileSystem::WriteAll(const std::string& path, std::string_view bytes) {
     // A file reached through a symbolic link is replaced where it really
     // lies, so the link stays a link.
-    std::string target = Native(path);
+    std::string target = Native(path, "cannot write");
     struct stat link {};
     if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
         if (char* real = ::realpath(target.c_str(), nullptr)) {
@@ -151,7 +163,7 @@ void NativeFileSystem::WriteAll(const std::string& path, std::string_view bytes)
 }
 
 void NativeFileSystem::CreateFolders(const std::string& folder) {
-    const std::string native = Native(folder);
+    const std::string native = Native(folder, "cannot create the folder");
     for (std::size_t pos = 1; pos <= native.size(); ++pos) {
         if (pos != native.size() && native[pos] != '/') {
             continue;
@@ -168,8 +180,9 @@ void NativeFileSystem::CreateFolders(const std::string& folder) {
 }
 
 std::string NativeFileSystem::MatchName(const std::string& folder, const std::string& name) {
+    const auto native = AnsiPathToUtf8(folder + "/" + name);
     struct stat st {};
-    if (::lstat(Native(folder + "/" + name).c_str(), &st) == 0) {
+    if (!native || ::lstat(native->c_str(), &st) == 0) {
         return name;
     }
     std::string found = name;

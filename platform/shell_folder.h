@@ -15,6 +15,8 @@ inline constexpr std::int32_t kCsidlAppData = 0x1A;   // CSIDL_APPDATA
 inline constexpr std::int32_t kShgfpTypeCurrent = 0;  // SHGFP_TYPE_CURRENT
 
 // The folder's path as ANSI text, or the empty text when the query fails.
+// Off Windows a path the code page cannot hold comes with '?' for what it
+// lacks, and the file system refuses every path in it (SystemPathToAnsi).
 std::string GetSpecialFolderPath(std::int32_t folderId, std::int32_t flags);
 
 // What the Wine prefix is worked out from.

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/code_page.h"
+#include "platform/code_page_posix.h"
 #include "platform/shell_folder.h"
 
 namespace tavlo {
@@ -40,7 +40,7 @@ std::string GetSpecialFolderPath(std::int32_t folderId, std::int32_t) {
         struct stat st {};
         return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     };
-    return Utf8ToAnsi(WineAppDataFolder(env));
+    return SystemPathToAnsi(WineAppDataFolder(env));
 }
 
 }  // namespace tavlo

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "core/text_rules.h"
-#include "platform/code_page.h"
+#include "platform/code_page_posix.h"
 #include "platform/desktop_entry.h"
 
 namespace tavlo {
@@ -91,11 +91,20 @@ void PosixShell::Execute(std::intptr_t, const std::string& verb, const std::stri
                          const std::string& parameters, const std::string& directory,
                          std::int32_t) {
     // The program's texts are ANSI; file names and arguments here are UTF-8.
-    const std::string folder = AnsiToUtf8(directory);
+    // A path that has no UTF-8 name of its own is not opened at all: '?' in
+    // its place could name another file.
+    const auto folder = AnsiPathToUtf8(directory);
+    if (!folder) {
+        return;
+    }
     if (EqualsNoCase(verb, "open") && IsNotepad(file)) {
-        OpenInTextEditor(AnsiToUtf8(parameters), folder);
+        if (const auto path = AnsiPathToUtf8(parameters)) {
+            OpenInTextEditor(*path, *folder);
+        }
     } else if ((EqualsNoCase(verb, "explore") || EqualsNoCase(verb, "open")) && !file.empty()) {
-        launcher_.Start({"xdg-open", AnsiToUtf8(file)}, folder);
+        if (const auto path = AnsiPathToUtf8(file)) {
+            launcher_.Start({"xdg-open", *path}, *folder);
+        }
     }
 }
 

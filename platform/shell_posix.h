@@ -31,7 +31,8 @@ public:
     // line of its desktop entry with parameters as the file; xdg-open on the
     // file when there is no such editor, it cannot be started, or xdg-mime
     // has not answered within the editor lookup limit. "open" with another
-    // file: xdg-open on it. Other verbs do nothing.
+    // file: xdg-open on it. Other verbs do nothing, and so does a path the
+    // code page gives no name of the file system (AnsiPathToUtf8).
     void Execute(std::intptr_t owner, const std::string& verb, const std::string& file,
                  const std::string& parameters, const std::string& directory,
                  std::int32_t showCommand) override;

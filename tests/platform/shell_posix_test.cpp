@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/code_page_posix.h"
 #include "tests/support/temp_folder.h"
 
 namespace tavlo {
@@ -88,6 +89,25 @@ TEST_F(PosixShellTest, AnsiTextIsHandedOnAsUtf8) {
     EXPECT_THAT(launcher_.started,
                 ElementsAre(RecordingLauncher::Started{{"xdg-open", "/data/caf\xC3\xA9/"},
                                                        "/w/\xC3\xA9t\xC3\xA9"}));
+}
+
+// A path with no name of the file system ('?' for what the code page lacks)
+// would open another file or folder, or none: nothing is started.
+TEST_F(PosixShellTest, APathTheCodePageCannotHoldOpensNothing) {
+    PutEntry("home", "editor.desktop", "desktop_editor.desktop");
+    launcher_.mimeAnswer = "editor.desktop\n";
+    const std::string folder = SystemPathToAnsi("/home/\xCE\x93\xCE\xB9/FSX");
+    ASSERT_EQ(folder,
+              "/home/??"
+              "/FSX");
+    PosixShell shell(launcher_, Environment());
+
+    shell.Execute(0, "explore", folder + "/", "", "", kSwShowNormal);
+    shell.Execute(0, "open", "notepad", folder + "/dll.xml", "", kSwShowNormal);
+    shell.Execute(0, "open", "notepad", std::string("/x/a\0b", 6), "", kSwShowNormal);
+    shell.Execute(0, "explore", "/data/", "", folder, kSwShowNormal);
+
+    EXPECT_THAT(launcher_.started, IsEmpty());
 }
 
 TEST_F(PosixShellTest, NotepadIsTheDefaultTextEditorWithThePathAsOneArgument) {
