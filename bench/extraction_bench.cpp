@@ -2,23 +2,29 @@
 // sources.
 //
 // BM_ExtractSections sends the files to a sink in memory, so only the
-// splitting and the building of the file texts are measured. BM_ExtractToFolder
-// writes them into a fresh folder through the program's file system (a
-// temporary file, fsync and rename per file) and, file by file beside it, the
-// same bytes with fwrite, fflush, fsync and rename. BM_FwriteFiles and
-// BM_FwriteRenameFiles write the same files with fwrite alone and with a
-// temporary file and rename, so the run shows what each step of a safe write
-// costs. BM_ExtractionPeakMemory runs the extraction in a child process and
-// reports its peak memory beside a child that only reads the source.
+// splitting and the building of the file texts are measured.
+// BM_ExtractToFolder extracts a source into a fresh folder through the
+// program's file system (one write batch: every temporary file written, all
+// synced together, renamed into place, one sync of the folder) and, in the
+// same iteration, writes the same files as a batch of its own and with plain
+// fwrite, so the run shows the extraction beside both. BM_FwriteRenameFiles
+// shows what a temporary file and a rename per file cost without a sync.
+// BM_ExtractionPeakMemory runs the extraction in a child process and reports
+// its peak memory beside a child that only reads the source.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "bench/child_process.h"
@@ -45,10 +51,33 @@ public:
     void WriteAll(const std::string&, std::string_view bytes) override { bytes_ += bytes.size(); }
     void CreateFolders(const std::string&) override {}
     std::string MatchName(const std::string&, const std::string& name) override { return name; }
+    std::unique_ptr<tavlo::WriteBatch> StartWriteBatch() override {
+        return std::make_unique<Batch>(*this);
+    }
+    std::size_t RemoveStaleTemporaryFiles(const std::string&) override { return 0; }
 
     std::size_t bytes() const { return bytes_; }
 
 private:
+    class Batch : public tavlo::WriteBatch {
+    public:
+        explicit Batch(SinkFileSystem& sink) : sink_(sink) {}
+        void Add(const std::string&, std::string_view bytes) override {
+            sink_.bytes_ += bytes.size();
+            ++files_;
+        }
+        tavlo::WriteBatchOutcome Commit() override {
+            tavlo::WriteBatchOutcome outcome;
+            outcome.placed = files_;
+            files_ = 0;
+            return outcome;
+        }
+
+    private:
+        SinkFileSystem& sink_;
+        std::size_t files_ = 0;
+    };
+
     std::size_t bytes_ = 0;
 };
 
@@ -108,138 +137,187 @@ void SettleDisk() {
     ::sync();
 }
 
-enum class WriteSteps {
-    Plain,            // fopen, fwrite, fclose
-    TempAndRename,    // the same into name + ".tmp", then rename
-    TempFsyncRename,  // fflush and fsync before the close as well
-};
+using Files = std::vector<std::pair<std::string, std::string>>;  // name, bytes
 
-bool WriteWithStdio(const std::string& path, std::string_view bytes, WriteSteps steps) {
-    const std::string target = steps == WriteSteps::Plain ? path : path + ".tmp";
-    std::FILE* file = std::fopen(target.c_str(), "wb");
+// The extract files of a source, as the extraction names and fills them.
+Files ExtractFilesOf(const std::string& source) {
+    Files files;
+    for (const tavlo::ExtractedBlock& block : tavlo::SplitSections(source).blocks) {
+        files.emplace_back("/" + block.name + std::string(tavlo::kExtractExtension),
+                           tavlo::ExtractFileText(block.body));
+    }
+    return files;
+}
+
+bool WriteWithStdio(const std::string& path, std::string_view bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         return false;
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (steps == WriteSteps::TempFsyncRename) {
-        ok = ok && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+// fopen, fwrite and fclose of each file, nothing more: no promise at all.
+bool WritePlain(const std::string& folder, const Files& files) {
+    for (const auto& [name, bytes] : files) {
+        if (!WriteWithStdio(folder + name, bytes)) {
+            return false;
+        }
     }
-    ok = std::fclose(file) == 0 && ok;
-    if (steps != WriteSteps::Plain) {
-        ok = ok && std::rename(target.c_str(), path.c_str()) == 0;
+    return true;
+}
+
+// The same into a temporary file each, then a rename: no sync.
+bool WriteTempAndRename(const std::string& folder, const Files& files) {
+    for (const auto& [name, bytes] : files) {
+        const std::string temp = folder + name + ".tmp";
+        if (!WriteWithStdio(temp, bytes) ||
+            std::rename(temp.c_str(), (folder + name).c_str()) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The batch written here as a plain program would write it, keeping the same
+// promise as the extraction (each file the old one or the complete new one):
+// every temporary file with fwrite, then all of them synced on several
+// threads (opened again: a large batch cannot keep them all open), then each
+// renamed into place, then one sync of the folder.
+constexpr unsigned kBaselineSyncThreads = 16;
+
+bool WriteBatchBaseline(const std::string& folder, const Files& files) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!WriteWithStdio(folder + "/.batch-" + std::to_string(i) + ".tmp", files[i].second)) {
+            return false;
+        }
+    }
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> ok{true};
+    const auto sync = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+            const std::string temp = folder + "/.batch-" + std::to_string(i) + ".tmp";
+            const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::fsync(fd) != 0) {
+                ok = false;
+            }
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < kBaselineSyncThreads; ++t) {
+        threads.emplace_back(sync);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (std::size_t i = 0; i < files.size() && ok; ++i) {
+        const std::string temp = folder + "/.batch-" + std::to_string(i) + ".tmp";
+        ok = std::rename(temp.c_str(), (folder + files[i].first).c_str()) == 0;
+    }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ok = ok && dir >= 0 && ::fsync(dir) == 0;
+    if (dir >= 0) {
+        ::close(dir);
     }
     return ok;
 }
 
-// The program's file system, which writes every file a second time with
-// fwrite, fflush, fsync and rename into a folder of its own, right beside the
-// program's own write (before it for every other file), and keeps the time
-// of those writes. The cost of a synced write on a disk drifts by several
-// times within minutes; measured file by file at the same moments, the
-// program and the baseline meet the same disk.
-class PairedFileSystem : public tavlo::NativeFileSystem {
-public:
-    explicit PairedFileSystem(std::string baselineFolder)
-        : baselineFolder_(std::move(baselineFolder)) {}
+double SecondsOf(const std::function<bool()>& run, bool& ok) {
+    const auto start = std::chrono::steady_clock::now();
+    ok = run() && ok;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
-    void WriteAll(const std::string& path, std::string_view bytes) override {
-        const std::string baselinePath = baselineFolder_ + path.substr(path.rfind('/'));
-        if (files_++ % 2 == 0) {
-            tavlo::NativeFileSystem::WriteAll(path, bytes);
-            WriteBaseline(baselinePath, bytes);
-        } else {
-            WriteBaseline(baselinePath, bytes);
-            tavlo::NativeFileSystem::WriteAll(path, bytes);
-        }
-    }
-
-    bool failed() const { return failed_; }
-    double baselineSeconds() const { return baselineSeconds_; }
-
-private:
-    void WriteBaseline(const std::string& path, std::string_view bytes) {
-        const auto start = std::chrono::steady_clock::now();
-        failed_ = !WriteWithStdio(path, bytes, WriteSteps::TempFsyncRename) || failed_;
-        baselineSeconds_ +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-
-    std::string baselineFolder_;
-    std::size_t files_ = 0;
-    bool failed_ = false;
-    double baselineSeconds_ = 0;
-};
-
-// The extraction of a source into a fresh folder through the program's file
-// system, beside the baseline writing the same files. The benchmark's time is
-// the extraction's alone (the run less the baseline's writes); the counters
-// give the time per block of each.
+// The extraction of a source from disk into a fresh folder through the
+// program's file system (ExtractSectionFiles: reading, splitting, one write
+// batch), and in the same iteration, each into a fresh folder of its own, the
+// batch baseline above and plain fwrite of the same files. The three take
+// turns at going first, so a disk whose sync costs drift within minutes
+// meets all three alike. The benchmark's time is the extraction's; the
+// counters give the time per block of each.
 void BM_ExtractToFolder(benchmark::State& state) {
     const std::int64_t blocks = state.range(0);
     const std::string source = MakeSource(blocks);
+    const Files files = ExtractFilesOf(source);
     tavlo::bench::ScratchFolder scratch;
+    const std::string sourcePath = scratch.path() + "/dll.xml";
+    tavlo::bench::ScratchFolder::WriteFile(sourcePath, source);
+    tavlo::NativeFileSystem fs;
+    double seconds[3] = {0, 0, 0};  // extraction, batch baseline, fwrite
+    int turn = 0;
     SettleDisk();
-    double extraction = 0;
-    double baseline = 0;
     for (auto _ : state) {
-        const std::string folder = scratch.Next();
-        PairedFileSystem fs(scratch.Next());
-        const auto start = std::chrono::steady_clock::now();
-        const tavlo::ExtractionOutcome outcome =
-            tavlo::WriteExtractFiles(fs, folder, tavlo::SplitSections(source));
-        const double run =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (outcome.stop || outcome.written != static_cast<std::size_t>(blocks) || fs.failed()) {
-            state.SkipWithError("a file of the extraction or of the baseline was not written");
+        bool ok = true;
+        const std::string folders[3] = {scratch.Next(), scratch.Next(), scratch.Next()};
+        const std::function<bool()> runs[3] = {
+            [&] {
+                const tavlo::ExtractionOutcome outcome =
+                    tavlo::ExtractSectionFiles(fs, folders[0], sourcePath);
+                return !outcome.stop && outcome.written == static_cast<std::size_t>(blocks);
+            },
+            [&] { return WriteBatchBaseline(folders[1], files); },
+            [&] { return WritePlain(folders[2], files); },
+        };
+        double run[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            const int which = (turn + k) % 3;
+            run[which] = SecondsOf(runs[which], ok);
+        }
+        ++turn;
+        if (!ok) {
+            state.SkipWithError("a file of the extraction or of a baseline was not written");
             return;
         }
-        state.SetIterationTime(run - fs.baselineSeconds());
-        extraction += run - fs.baselineSeconds();
-        baseline += fs.baselineSeconds();
+        state.SetIterationTime(run[0]);
+        for (int k = 0; k < 3; ++k) {
+            seconds[k] += run[k];
+        }
+        state.PauseTiming();
+        for (const std::string& folder : folders) {
+            std::filesystem::remove_all(folder);
+        }
+        SettleDisk();
+        state.ResumeTiming();
     }
-    const double files = static_cast<double>(state.iterations()) * static_cast<double>(blocks);
-    state.counters["extraction_per_block"] = extraction / files;
-    state.counters["fsync_baseline_per_block"] = baseline / files;
+    const double perBlock = static_cast<double>(state.iterations()) * static_cast<double>(blocks);
+    state.counters["extraction_per_block"] = seconds[0] / perBlock;
+    state.counters["batch_baseline_per_block"] = seconds[1] / perBlock;
+    state.counters["fwrite_per_block"] = seconds[2] / perBlock;
 }
-// One pass over 100,000 synced files takes minutes, so that case runs once.
-BENCHMARK(BM_ExtractToFolder)->Arg(10)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractToFolder)
+    ->Arg(1000)
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+// One pass over 100,000 synced files of each kind takes half a minute.
 BENCHMARK(BM_ExtractToFolder)
     ->Arg(100000)
-    ->Iterations(1)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The same files with fwrite alone, and with a temporary file and rename, on
-// their own: neither waits for the disk, so they drift little.
-void WriteFilesBaseline(benchmark::State& state, WriteSteps steps) {
+// A temporary file and a rename per file, without a sync: what the renames
+// cost on their own.
+void BM_FwriteRenameFiles(benchmark::State& state) {
     const std::int64_t blocks = state.range(0);
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const tavlo::ExtractedBlock& block : tavlo::SplitSections(MakeSource(blocks)).blocks) {
-        files.emplace_back("/" + block.name + std::string(tavlo::kExtractExtension),
-                           tavlo::ExtractFileText(block.body));
-    }
+    const Files files = ExtractFilesOf(MakeSource(blocks));
     tavlo::bench::ScratchFolder scratch;
     SettleDisk();
     for (auto _ : state) {
         state.PauseTiming();
         const std::string folder = scratch.Next();
         state.ResumeTiming();
-        for (const auto& [name, bytes] : files) {
-            if (!WriteWithStdio(folder + name, bytes, steps)) {
-                state.SkipWithError("a file could not be written");
-                return;
-            }
+        if (!WriteTempAndRename(folder, files)) {
+            state.SkipWithError("a file could not be written");
+            return;
         }
     }
     state.counters["time_per_block"] = TimePerBlock(blocks);
 }
-void BM_FwriteFiles(benchmark::State& state) {
-    WriteFilesBaseline(state, WriteSteps::Plain);
-}
-void BM_FwriteRenameFiles(benchmark::State& state) {
-    WriteFilesBaseline(state, WriteSteps::TempAndRename);
-}
-BENCHMARK(BM_FwriteFiles)->Arg(1000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FwriteRenameFiles)
     ->Arg(1000)
     ->Arg(100000)
@@ -248,16 +326,16 @@ BENCHMARK(BM_FwriteRenameFiles)
 
 // Peak resident memory of an extraction of a large source, in a child
 // process, minus that of a child that only reads the same source: what the
-// split and the writing hold on top of the source text. Each child reports
-// its own peak (VmHWM). wait4's ru_maxrss would not do: a child made by
-// posix_spawn starts in the parent's memory, and its maximum keeps the
-// parent's size from before the exec. Both children run a few times and the
-// smallest peak of each counts.
+// split and the writing (the batch's record of the files included) hold on
+// top of the source text. The extraction writes real files, each run into a
+// fresh folder. Each child reports its own peak (VmHWM). wait4's ru_maxrss
+// would not do: a child made by posix_spawn starts in the parent's memory,
+// and its maximum keeps the parent's size from before the exec. Both
+// children run a few times and the smallest peak of each counts.
 void BM_ExtractionPeakMemory(benchmark::State& state) {
     const std::int64_t blocks = state.range(0);
     tavlo::bench::ScratchFolder scratch;
     const std::string sourcePath = scratch.path() + "/dll.xml";
-    const std::string appFolder = scratch.Next();
     const std::string source = MakeSource(blocks);
     tavlo::bench::ScratchFolder::WriteFile(sourcePath, source);
     const std::string child = TAVLO_EXTRACTION_MEMORY_CHILD;
@@ -270,8 +348,10 @@ void BM_ExtractionPeakMemory(benchmark::State& state) {
     for (auto _ : state) {
         for (int run = 0; run < 3; ++run) {
             const tavlo::bench::ChildRun read = tavlo::bench::RunChild({child, "read", sourcePath});
+            const std::string appFolder = scratch.Next();
             const tavlo::bench::ChildRun extract =
                 tavlo::bench::RunChild({child, "extract", sourcePath, appFolder});
+            std::filesystem::remove_all(appFolder);
             if (read.exitCode != 0 || extract.exitCode != 0) {
                 state.SkipWithError("a child of the memory benchmark failed");
                 return;

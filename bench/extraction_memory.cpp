@@ -4,10 +4,9 @@
 // Both read the source through the program's file system, so the difference
 // of their peaks is what the splitting and writing hold beyond the source.
 // Each prints its own peak resident memory in KB (VmHWM of /proc/self/status:
-// the peak of this program's memory since it started).
-// The extract files are built and handed to WriteAll as in a real run, but
-// not put on disk: the file system's cache is no part of the process, and
-// one write with fsync per block would only make the run long.
+// the peak of this program's memory since it started). The extract files are
+// written into FOLDER as in a real run, through the write batch, whose record
+// of the files counts; the file system's cache is no part of the process.
 
 #include <cstdio>
 #include <fstream>
@@ -17,15 +16,6 @@
 #include "platform/native_file_system.h"
 
 namespace {
-
-class DiscardingFileSystem : public tavlo::NativeFileSystem {
-public:
-    void WriteAll(const std::string&, std::string_view bytes) override { bytes_ += bytes.size(); }
-    std::size_t bytes() const { return bytes_; }
-
-private:
-    std::size_t bytes_ = 0;
-};
 
 // The peak resident memory of this process in KB, or -1.
 long PeakResidentKb() {
@@ -48,14 +38,14 @@ int Report(bool ok) {
 
 int main(int argc, char* argv[]) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    DiscardingFileSystem fs;
+    tavlo::NativeFileSystem fs;
     if (mode == "read" && argc == 3) {
         const std::string source = fs.ReadAll(argv[2]);
         return Report(!source.empty());
     }
     if (mode == "extract" && argc == 4) {
         const tavlo::ExtractionOutcome outcome = tavlo::ExtractSectionFiles(fs, argv[3], argv[2]);
-        return Report(!outcome.stop && outcome.written != 0 && fs.bytes() != 0);
+        return Report(!outcome.stop && outcome.written != 0);
     }
     std::fprintf(stderr, "usage: %s read SOURCE | extract SOURCE FOLDER\n", argv[0]);
     return 2;

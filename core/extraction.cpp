@@ -1,5 +1,6 @@
 #include "core/extraction.h"
 
+#include <memory>
 #include <unordered_set>
 
 #include "core/file_names.h"
@@ -78,6 +79,118 @@ private:
     std::unordered_set<std::string> sameButCase_;
 };
 
+// One block cut from the source: its body (a part of the source) and name,
+// or the stop at the block that could not be cut.
+struct Cut {
+    std::size_t from = 0;  // where the search for the next block starts
+    std::string_view body;
+    std::string name;
+    std::optional<ExtractionStop> stop;
+};
+
+// Cuts block number from the source, searching from cut.from. True with the
+// block in cut; false at the end of the blocks, with cut.stop set when a
+// block could not be cut.
+bool CutBlock(std::string_view source, std::size_t number, Cut& cut) {
+    const std::size_t open = FindNoCase(source, kAddonOpenTag, cut.from);
+    if (open == std::string_view::npos) {
+        return false;
+    }
+    const std::size_t bodyStart = open + kAddonOpenTag.size();
+    // No closing tag can begin inside the opening tag, so the search may
+    // start after it.
+    const std::size_t close = FindNoCase(source, kAddonCloseTag, bodyStart);
+    if (close == std::string_view::npos) {
+        cut.stop = CutFault(ExtractionFault::MissingClosingTag, number, source, open);
+        return false;
+    }
+    std::size_t bodyEnd = close;
+    if (bodyEnd > bodyStart && (source[bodyEnd - 1] == '\t' || source[bodyEnd - 1] == ' ')) {
+        --bodyEnd;  // the closing tag's indentation; the file writes its own TAB
+    }
+    cut.body = source.substr(bodyStart, bodyEnd - bodyStart);
+    std::optional<std::string> name = BlockName(cut.body);
+    if (!name) {
+        cut.stop = CutFault(ExtractionFault::NoNameTags, number, source, open);
+        return false;
+    }
+    cut.name = std::move(*name);
+    // No opening tag can begin inside the closing tag.
+    cut.from = close + 1;
+    return true;
+}
+
+struct BlockView {
+    std::size_t number = 0;
+    std::string_view body;
+    std::string_view name;
+};
+
+ExtractionStop WriteStop(ExtractionFault fault, const BlockView& block) {
+    ExtractionStop stop;
+    stop.fault = fault;
+    stop.blockNumber = block.number;
+    stop.name = std::string(block.name);
+    return stop;
+}
+
+ExtractionStop WriteFailure(const BlockView& block, const FileError& error) {
+    ExtractionStop stop = WriteStop(ExtractionFault::WriteFailed, block);
+    stop.path = error.path();
+    stop.reason = error.reason();
+    return stop;
+}
+
+// Writes the extract files of the blocks through one batch, so they cost
+// about one sync together instead of two each. Blocks gives them in order
+// (Next), how many it expects, the cut's own stop, and again the block at a
+// place of that order (At). A block that cannot be written stops the run;
+// the blocks before it are written.
+template <typename Blocks>
+ExtractionOutcome WriteBlocks(FileSystem& fs, const std::string& appFolder, Blocks& blocks) {
+    ExtractionOutcome outcome;
+    // The folder is listed once, not once per block: on a file system that
+    // tells letter cases apart every name without an exact match would list
+    // the whole folder again, which makes a large source quadratic.
+    ExistingNames existing;
+    std::unique_ptr<WriteBatch> batch;
+    std::optional<ExtractionStop> stop;
+    BlockView block;
+    while (blocks.Next(block)) {
+        if (!batch) {
+            existing =
+                ExistingNames(fs.ListByExtension(appFolder, kExtractExtension), blocks.Expected());
+            batch = fs.StartWriteBatch();
+        }
+        std::string fileName(block.name);
+        fileName += kExtractExtension;
+        if (!IsPlainFileName(fileName)) {
+            stop = WriteStop(ExtractionFault::NotPlainFileName, block);
+            break;
+        }
+        try {
+            batch->Add(JoinPath(fs, appFolder, existing.Match(fileName)),
+                       ExtractFileText(block.body));
+        } catch (const FileError& e) {
+            stop = WriteFailure(block, e);
+            break;
+        }
+    }
+    if (!stop) {
+        stop = blocks.Stop();
+    }
+    if (batch) {
+        const WriteBatchOutcome committed = batch->Commit();
+        outcome.written = committed.placed;
+        if (committed.failure) {
+            // Before any stop above: the files from this one on stay unwritten.
+            stop = WriteFailure(blocks.At(committed.placed), *committed.failure);
+        }
+    }
+    outcome.stop = std::move(stop);
+    return outcome;
+}
+
 std::string SectionPlace(const ExtractionStop& stop) {
     return "There was an error saving section number " +
            NumberToText(static_cast<std::int64_t>(stop.blockNumber)) + ", which begins on line " +
@@ -110,72 +223,35 @@ std::string ExtractFileText(std::string_view body) {
 
 SplitSource SplitSections(std::string_view source) {
     SplitSource split;
-    std::size_t from = 0;
-    for (std::size_t number = 1;; ++number) {
-        const std::size_t open = FindNoCase(source, kAddonOpenTag, from);
-        if (open == std::string_view::npos) {
-            break;
-        }
-        const std::size_t bodyStart = open + kAddonOpenTag.size();
-        // No closing tag can begin inside the opening tag, so the search may
-        // start after it.
-        const std::size_t close = FindNoCase(source, kAddonCloseTag, bodyStart);
-        if (close == std::string_view::npos) {
-            split.stop = CutFault(ExtractionFault::MissingClosingTag, number, source, open);
-            break;
-        }
-        std::size_t bodyEnd = close;
-        if (bodyEnd > bodyStart && (source[bodyEnd - 1] == '\t' || source[bodyEnd - 1] == ' ')) {
-            --bodyEnd;  // the closing tag's indentation; the file writes its own TAB
-        }
-        const std::string_view body = source.substr(bodyStart, bodyEnd - bodyStart);
-        std::optional<std::string> name = BlockName(body);
-        if (!name) {
-            split.stop = CutFault(ExtractionFault::NoNameTags, number, source, open);
-            break;
-        }
-        split.blocks.push_back(ExtractedBlock{number, std::string(body), std::move(*name)});
-        // No opening tag can begin inside the closing tag.
-        from = close + 1;
+    Cut cut;
+    for (std::size_t number = 1; CutBlock(source, number, cut); ++number) {
+        split.blocks.push_back(ExtractedBlock{number, std::string(cut.body), std::move(cut.name)});
     }
+    split.stop = std::move(cut.stop);
     return split;
 }
 
 ExtractionOutcome WriteExtractFiles(FileSystem& fs, const std::string& appFolder,
                                     const SplitSource& split) {
-    ExtractionOutcome outcome;
-    // The folder is listed once, not once per block: on a file system that
-    // tells letter cases apart every name without an exact match would list
-    // the whole folder again, which makes a large source quadratic.
-    ExistingNames existing;
-    if (!split.blocks.empty()) {
-        existing =
-            ExistingNames(fs.ListByExtension(appFolder, kExtractExtension), split.blocks.size());
-    }
-    for (const ExtractedBlock& block : split.blocks) {
-        const std::string fileName = block.name + std::string(kExtractExtension);
-        ExtractionStop stop;
-        stop.blockNumber = block.number;
-        stop.name = block.name;
-        if (!IsPlainFileName(fileName)) {
-            stop.fault = ExtractionFault::NotPlainFileName;
-            outcome.stop = std::move(stop);
-            return outcome;
+    struct SplitBlocks {
+        const SplitSource& split;
+        std::size_t next = 0;
+        std::size_t Expected() const { return split.blocks.size(); }
+        bool Next(BlockView& block) {
+            if (next == split.blocks.size()) {
+                return false;
+            }
+            const ExtractedBlock& b = split.blocks[next++];
+            block = BlockView{b.number, b.body, b.name};
+            return true;
         }
-        const std::string path = JoinPath(fs, appFolder, existing.Match(fileName));
-        try {
-            fs.WriteAll(path, ExtractFileText(block.body));
-        } catch (const FileError& e) {
-            stop.fault = ExtractionFault::WriteFailed;
-            stop.path = e.path();
-            stop.reason = e.reason();
-            outcome.stop = std::move(stop);
-            return outcome;
+        const std::optional<ExtractionStop>& Stop() const { return split.stop; }
+        BlockView At(std::size_t index) const {
+            const ExtractedBlock& b = split.blocks[index];
+            return BlockView{b.number, b.body, b.name};
         }
-        ++outcome.written;
-    }
-    outcome.stop = split.stop;
-    return outcome;
+    } blocks{split};
+    return WriteBlocks(fs, appFolder, blocks);
 }
 
 ExtractionOutcome ExtractSectionFiles(FileSystem& fs, const std::string& appFolder,
@@ -192,11 +268,32 @@ ExtractionOutcome ExtractSectionFiles(FileSystem& fs, const std::string& appFold
         outcome.stop = std::move(stop);
         return outcome;
     }
-    const SplitSource split = SplitSections(source);
-    // The blocks hold their own copies: the source need not stay while the
-    // files are written.
-    std::string().swap(source);
-    return WriteExtractFiles(fs, appFolder, split);
+    // The blocks are cut from the source as they are written, not copied out
+    // first: a large source is held once.
+    struct SourceBlocks {
+        std::string_view source;
+        Cut cut;
+        std::size_t number = 0;
+        std::size_t Expected() const { return 0; }
+        bool Next(BlockView& block) {
+            if (!CutBlock(source, ++number, cut)) {
+                return false;
+            }
+            block = BlockView{number, cut.body, cut.name};
+            return true;
+        }
+        const std::optional<ExtractionStop>& Stop() const { return cut.stop; }
+        // Cut again from the start: only a failed write asks.
+        BlockView At(std::size_t index) {
+            cut = Cut();
+            for (number = 1; number <= index; ++number) {
+                CutBlock(source, number, cut);
+            }
+            CutBlock(source, number, cut);
+            return BlockView{number, cut.body, cut.name};
+        }
+    } blocks{source, Cut()};
+    return WriteBlocks(fs, appFolder, blocks);
 }
 
 std::string ExtractionSummaryText(std::size_t count, const std::string& sourcePath) {

@@ -70,7 +70,9 @@ struct ExtractionOutcome {
 // Writes each block's extract file directly in the application folder,
 // replacing an existing file of that name in any letter case under its own
 // name. Stops at the first name that is no plain file name or the first file
-// that cannot be written; otherwise passes on the split's own stop.
+// that cannot be written; otherwise passes on the split's own stop. The files
+// go through one write batch: each is either written whole or not at all, and
+// the files of the blocks before a stop are written.
 ExtractionOutcome WriteExtractFiles(FileSystem& fs, const std::string& appFolder,
                                     const SplitSource& split);
 

@@ -3,6 +3,9 @@
 // The file operations every command uses. Paths and names are ANSI text; the
 // platform backend converts them to the file system's own encoding.
 
+#include <cstddef>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,6 +24,37 @@ public:
 private:
     std::string path_;
     std::string reason_;
+};
+
+// What a batch's Commit did: the first placed files added are in place, and
+// failure says why the next one is not.
+struct WriteBatchOutcome {
+    std::size_t placed = 0;
+    std::optional<FileError> failure;
+};
+
+// Many whole-file writes made durable together, for a command that writes
+// many files: each Add writes a temporary file beside its target, and Commit
+// makes them all durable at once, then puts them in place in the order they
+// were added. Every target is at all times either untouched or complete, and
+// what a failure or a crash leaves of temporary files RemoveStaleTemporaryFiles
+// removes. A batch holds the names of its files, not their bytes.
+class WriteBatch {
+public:
+    // Removes the temporary files of whatever was not put in place; the
+    // targets stay untouched.
+    virtual ~WriteBatch() = default;
+
+    // Writes bytes to a temporary file for path; path itself is not touched
+    // yet. Throws FileError naming path, and then holds what it held before.
+    virtual void Add(const std::string& path, std::string_view bytes) = 0;
+
+    // Puts the files in place, in the order they were added. The first one
+    // that cannot be made durable or put in place stops it: the files before
+    // it are in place and complete, it and the files after it are untouched.
+    // A path added twice ends with the later bytes. The batch is empty
+    // afterwards.
+    virtual WriteBatchOutcome Commit() = 0;
 };
 
 class FileSystem {
@@ -54,6 +88,18 @@ public:
 
     // Creates a folder and its missing parents. Throws FileError.
     virtual void CreateFolders(const std::string& folder) = 0;
+
+    // A batch of writes (see WriteBatch), for a command that writes many files;
+    // a single file goes through WriteAll.
+    virtual std::unique_ptr<WriteBatch> StartWriteBatch() = 0;
+
+    // Removes the temporary files that writes into folder left when their
+    // process ended before they were done (a crash): only files of the
+    // program's own pattern whose writer no longer runs, never those of a
+    // write still going on in this or another process. Returns how many were
+    // removed; a folder that cannot be listed, or a file that cannot be
+    // removed, is passed over.
+    virtual std::size_t RemoveStaleTemporaryFiles(const std::string& folder) = 0;
 
     // The name of an existing entry of folder that matches name in any letter
     // case, or name itself when none does. On Windows the file system matches

@@ -12,6 +12,28 @@ bool IsPlainEntryName(std::string_view name) {
            name.find_first_of("/\\") == std::string_view::npos;
 }
 
+// A batch whose every file must lie where a write may go.
+class ConfinedBatch final : public WriteBatch {
+public:
+    ConfinedBatch(std::unique_ptr<WriteBatch> inner, std::string appFolder, std::string chosenFile)
+        : inner_(std::move(inner)),
+          appFolder_(std::move(appFolder)),
+          chosenFile_(std::move(chosenFile)) {}
+
+    void Add(const std::string& path, std::string_view bytes) override {
+        if (path != chosenFile_) {
+            RequireDirectlyIn(appFolder_, path, "batch write");
+        }
+        inner_->Add(path, bytes);
+    }
+    WriteBatchOutcome Commit() override { return inner_->Commit(); }
+
+private:
+    std::unique_ptr<WriteBatch> inner_;
+    std::string appFolder_;
+    std::string chosenFile_;
+};
+
 }  // namespace
 
 void Require(bool condition, const char* what) {
@@ -73,6 +95,18 @@ std::string ConfinedFileSystem::MatchName(const std::string& folder, const std::
     const std::string match = MemoryFileSystem::MatchName(folder, name);
     RequireDirectlyIn(appFolder_, folder + "/" + match, "matched name");
     return match;
+}
+
+std::unique_ptr<WriteBatch> ConfinedFileSystem::StartWriteBatch() {
+    return std::make_unique<ConfinedBatch>(MemoryFileSystem::StartWriteBatch(), appFolder_,
+                                           chosenFile_);
+}
+
+std::size_t ConfinedFileSystem::RemoveStaleTemporaryFiles(const std::string& folder) {
+    const std::string chosenFolder = chosenFile_.substr(0, chosenFile_.rfind('/'));
+    Require(folder == appFolder_ || folder == chosenFolder,
+            "temporary files were cleaned outside the application folder and the chosen file's");
+    return MemoryFileSystem::RemoveStaleTemporaryFiles(folder);
 }
 
 }  // namespace tavlo::fuzz

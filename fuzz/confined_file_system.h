@@ -31,6 +31,8 @@ public:
     void WriteAll(const std::string& path, std::string_view bytes) override;
     void CreateFolders(const std::string& folder) override;
     std::string MatchName(const std::string& folder, const std::string& name) override;
+    std::unique_ptr<WriteBatch> StartWriteBatch() override;
+    std::size_t RemoveStaleTemporaryFiles(const std::string& folder) override;
 
 private:
     std::string appFolder_;

@@ -6,8 +6,17 @@
 
 namespace tavlo {
 
+// The system calls the backend writes with (file_calls_posix.h or
+// file_calls_windows.h).
+class FileCalls;
+
 class NativeFileSystem : public FileSystem {
 public:
+    NativeFileSystem();
+    // Writes through calls, which must outlive the object: for tests that
+    // make a system call fail.
+    explicit NativeFileSystem(const FileCalls& calls);
+
     char Separator() const override;
     std::string ReadAll(const std::string& path) override;
     bool Exists(const std::string& path) override;
@@ -17,6 +26,11 @@ public:
     void WriteAll(const std::string& path, std::string_view bytes) override;
     void CreateFolders(const std::string& folder) override;
     std::string MatchName(const std::string& folder, const std::string& name) override;
+    std::unique_ptr<WriteBatch> StartWriteBatch() override;
+    std::size_t RemoveStaleTemporaryFiles(const std::string& folder) override;
+
+private:
+    const FileCalls* calls_;
 };
 
 }  // namespace tavlo

@@ -4,15 +4,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 
 #include "core/text_rules.h"
 #include "platform/code_page.h"
 #include "platform/code_page_posix.h"
+#include "platform/file_calls_posix.h"
 #include "platform/native_file_system.h"
 #include "platform/replace_file_posix.h"
+#include "platform/temporary_file_name.h"
 
 namespace tavlo {
 namespace {
@@ -83,7 +85,93 @@ void ForEachEntry(const std::string& folder, Fn fn) {
     }
 }
 
+// Follows the symbolic links at nativePath to the file a write lands in:
+// where the last link points, whether or not a file lies there yet (a
+// relative link counts from its own folder), so a write keeps every link a
+// link and creates the file a dangling one names. Returns 0 or an errno;
+// linked tells whether nativePath changed.
+int FollowLinks(std::string& nativePath, bool& linked) {
+    linked = false;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(nativePath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return 0;
+        }
+        std::string link(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 256, '\0');
+        for (;;) {
+            const ssize_t n = ::readlink(nativePath.c_str(), link.data(), link.size());
+            if (n < 0) {
+                return errno;
+            }
+            if (static_cast<std::size_t>(n) < link.size()) {
+                link.resize(static_cast<std::size_t>(n));
+                break;
+            }
+            link.resize(link.size() * 2);  // the link grew meanwhile
+        }
+        if (link.empty()) {
+            return ENOENT;
+        }
+        const std::size_t slash = nativePath.rfind('/');
+        if (link[0] == '/' || slash == std::string::npos) {
+            nativePath = std::move(link);
+        } else {
+            nativePath.resize(slash + 1);
+            nativePath += link;
+        }
+        linked = true;
+    }
+    return ELOOP;
+}
+
+// A batch of the native file system: the program's paths become the file
+// system's, through links as for WriteAll.
+class NativeWriteBatch final : public WriteBatch {
+public:
+    explicit NativeWriteBatch(const FileCalls& calls) : batch_(calls, 0666) {}
+
+    void Add(const std::string& path, std::string_view bytes) override {
+        std::string target = Native(path, "cannot write");
+        bool linked = false;
+        int error = FollowLinks(target, linked);
+        if (error == 0) {
+            error = batch_.Add(target, bytes);
+        }
+        if (error != 0) {
+            Fail("cannot write", path, error);
+        }
+        // A failure names the path it was given; most paths are their native
+        // ones read back, so only the others are kept.
+        if (linked || Utf8ToAnsi(target) != path) {
+            givenPaths_.emplace(batch_.size() - 1, path);
+        }
+    }
+
+    WriteBatchOutcome Commit() override {
+        const FileReplacementBatch::Result result = batch_.Commit();
+        WriteBatchOutcome outcome;
+        outcome.placed = result.placed;
+        if (result.error != 0) {
+            const auto given = givenPaths_.find(result.placed);
+            outcome.failure = FileError(
+                "cannot write",
+                given != givenPaths_.end() ? given->second : Utf8ToAnsi(result.failedPath),
+                SystemReason(result.error));
+        }
+        givenPaths_.clear();
+        return outcome;
+    }
+
+private:
+    FileReplacementBatch batch_;
+    std::map<std::size_t, std::string> givenPaths_;  // by place in the batch
+};
+
 }  // namespace
+
+NativeFileSystem::NativeFileSystem() : calls_(&SystemFileCalls()) {}
+
+NativeFileSystem::NativeFileSystem(const FileCalls& calls) : calls_(&calls) {}
 
 char NativeFileSystem::Separator() const {
     return '/';
@@ -150,14 +238,12 @@ void NativeFileSystem::WriteAll(const std::string& path, std::string_view bytes)
     // A file reached through a symbolic link is replaced where it really
     // lies, so the link stays a link.
     std::string target = Native(path, "cannot write");
-    struct stat link {};
-    if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        if (char* real = ::realpath(target.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
+    bool linked = false;
+    int error = FollowLinks(target, linked);
+    if (error == 0) {
+        error = ReplaceFileContents(*calls_, target, bytes, 0666);
     }
-    if (const int error = ReplaceFileContents(target, bytes, 0666); error != 0) {
+    if (error != 0) {
         Fail("cannot write", path, error);
     }
 }
@@ -194,6 +280,49 @@ std::string NativeFileSystem::MatchName(const std::string& folder, const std::st
         return true;
     });
     return found;
+}
+
+std::unique_ptr<WriteBatch> NativeFileSystem::StartWriteBatch() {
+    return std::make_unique<NativeWriteBatch>(*calls_);
+}
+
+std::size_t NativeFileSystem::RemoveStaleTemporaryFiles(const std::string& folder) {
+    const auto native = AnsiPathToUtf8(folder);
+    if (!native) {
+        return 0;
+    }
+    const std::string& nativeFolder = *native;
+    std::vector<std::pair<std::string, TemporaryFileOwner>> candidates;
+    {
+        std::unique_ptr<DIR, DirCloser> dir(
+            ::opendir(nativeFolder.empty() ? "." : nativeFolder.c_str()));
+        if (!dir) {
+            return 0;
+        }
+        while (const dirent* entry = ::readdir(dir.get())) {
+            if (const auto owner = TemporaryFileOwnerOf(entry->d_name)) {
+                candidates.emplace_back(entry->d_name, *owner);
+            }
+        }
+    }
+    // A crash in a large batch leaves many files of one writer.
+    std::map<std::pair<std::uint64_t, std::uint64_t>, bool> running;
+    std::size_t removed = 0;
+    for (const auto& [name, owner] : candidates) {
+        const std::string path = (nativeFolder.empty() ? "." : nativeFolder) + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            continue;  // a folder or a link of that name is not ours
+        }
+        const auto [known, added] = running.try_emplace({owner.pid, owner.token}, false);
+        if (added) {
+            known->second = TemporaryFileOwnerIsRunning(owner);
+        }
+        if (!known->second && calls_->Unlink(path.c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 }  // namespace tavlo

@@ -1,9 +1,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 #include "core/text_rules.h"
+#include "platform/file_calls_windows.h"
 #include "platform/native_file_system.h"
+#include "platform/replace_file_windows.h"
+#include "platform/temporary_file_name.h"
 
 namespace tavlo {
 namespace {
@@ -42,7 +47,36 @@ bool EndsWithNoCase(std::string_view name, std::string_view ext) {
     return name.size() >= ext.size() && EqualsNoCase(name.substr(name.size() - ext.size()), ext);
 }
 
+class NativeWriteBatch final : public WriteBatch {
+public:
+    explicit NativeWriteBatch(const FileCalls& calls) : batch_(calls) {}
+
+    void Add(const std::string& path, std::string_view bytes) override {
+        if (const DWORD error = batch_.Add(path, bytes); error != 0) {
+            Fail("cannot write", path, error);
+        }
+    }
+
+    WriteBatchOutcome Commit() override {
+        const FileReplacementBatch::Result result = batch_.Commit();
+        WriteBatchOutcome outcome;
+        outcome.placed = result.placed;
+        if (result.error != 0) {
+            outcome.failure =
+                FileError("cannot write", result.failedPath, SystemReason(result.error));
+        }
+        return outcome;
+    }
+
+private:
+    FileReplacementBatch batch_;
+};
+
 }  // namespace
+
+NativeFileSystem::NativeFileSystem() : calls_(&SystemFileCalls()) {}
+
+NativeFileSystem::NativeFileSystem(const FileCalls& calls) : calls_(&calls) {}
 
 char NativeFileSystem::Separator() const {
     return '\\';
@@ -102,49 +136,9 @@ void NativeFileSystem::Copy(const std::string& from, const std::string& to) {
 }
 
 void NativeFileSystem::WriteAll(const std::string& path, std::string_view bytes) {
-    std::string folder = FolderOf(*this, path);
-    if (folder.empty()) {
-        folder = ".";
+    if (const DWORD error = ReplaceFileContents(*calls_, path, bytes); error != 0) {
+        Fail("cannot write", path, error);
     }
-    char temp[MAX_PATH + 1] = {};
-    if (GetTempFileNameA(folder.c_str(), "tav", 0, temp) == 0) {
-        Fail("cannot write", path, GetLastError());
-    }
-    bool done = false;
-    struct TempRemover {
-        const char* temp;
-        const bool& done;
-        ~TempRemover() {
-            if (!done) {
-                DeleteFileA(temp);
-            }
-        }
-    } remover{temp, done};
-    {
-        HANDLE h = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE) {
-            Fail("cannot write", path, GetLastError());
-        }
-        HandleCloser closer{h};
-        std::size_t written = 0;
-        while (written < bytes.size()) {
-            const DWORD chunk =
-                static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1 << 20));
-            DWORD n = 0;
-            if (!WriteFile(h, bytes.data() + written, chunk, &n, nullptr)) {
-                Fail("cannot write", path, GetLastError());
-            }
-            written += n;
-        }
-        if (!FlushFileBuffers(h)) {
-            Fail("cannot write", path, GetLastError());
-        }
-    }
-    if (!MoveFileExA(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        Fail("cannot replace", path, GetLastError());
-    }
-    done = true;
 }
 
 void NativeFileSystem::CreateFolders(const std::string& folder) {
@@ -171,6 +165,43 @@ void NativeFileSystem::CreateFolders(const std::string& folder) {
 
 std::string NativeFileSystem::MatchName(const std::string&, const std::string& name) {
     return name;
+}
+
+std::unique_ptr<WriteBatch> NativeFileSystem::StartWriteBatch() {
+    return std::make_unique<NativeWriteBatch>(*calls_);
+}
+
+std::size_t NativeFileSystem::RemoveStaleTemporaryFiles(const std::string& folder) {
+    const std::string base = folder.empty() ? "." : folder;
+    std::vector<std::pair<std::string, TemporaryFileOwner>> candidates;
+    WIN32_FIND_DATAA data{};
+    HANDLE find = FindFirstFileA((base + "\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    do {
+        // Only plain files: a folder or a link of that name is not ours.
+        if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
+            0) {
+            if (const auto owner = TemporaryFileOwnerOf(data.cFileName)) {
+                candidates.emplace_back(data.cFileName, *owner);
+            }
+        }
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    // A crash in a large batch leaves many files of one writer.
+    std::map<std::pair<std::uint64_t, std::uint64_t>, bool> running;
+    std::size_t removed = 0;
+    for (const auto& [name, owner] : candidates) {
+        const auto [known, added] = running.try_emplace({owner.pid, owner.token}, false);
+        if (added) {
+            known->second = TemporaryFileOwnerIsRunning(owner);
+        }
+        if (!known->second && calls_->DeleteFileA((base + "\\" + name).c_str())) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 }  // namespace tavlo

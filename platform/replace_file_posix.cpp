@@ -4,15 +4,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <limits>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace tavlo {
 namespace {
 
-int WriteWhole(int fd, std::string_view bytes) {
+// Syncs that wait on the disk at the same time: the file system commits
+// them together, so many at once cost little more than one.
+constexpr std::size_t kSyncThreads = 32;
+
+int WriteWhole(const FileCalls& calls, int fd, std::string_view bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        const ssize_t n = calls.Write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -24,48 +35,228 @@ int WriteWhole(int fd, std::string_view bytes) {
     return 0;
 }
 
-mode_t ModeFor(const std::string& nativePath, mode_t newFileMode) {
-    struct stat st {};
-    if (::stat(nativePath.c_str(), &st) == 0) {
-        return st.st_mode & 07777;
+// The folder of a path and the name in it; "." for a bare name.
+std::pair<std::string, std::string> SplitPath(const std::string& nativePath) {
+    const std::size_t slash = nativePath.rfind('/');
+    if (slash == std::string::npos) {
+        return {".", nativePath};
     }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return newFileMode & ~mask;
+    return {nativePath.substr(0, slash), nativePath.substr(slash + 1)};
+}
+
+void SyncFolder(const std::string& folder) {
+    const int dir =
+        ::open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+// Creates the temporary file for target in folder, with target's mode when
+// target exists and newFileMode less the umask otherwise. Returns the open
+// file, or -errno; serial is the one its name took.
+int CreateTemporaryFile(const FileCalls& calls, const std::string& folder,
+                        const std::string& target, const TemporaryFileOwner& owner,
+                        mode_t newFileMode, std::uint64_t& serial) {
+    struct stat st {};
+    const bool replaces = ::stat(target.c_str(), &st) == 0;
+    // A name another file already has (a foreign file, say) is skipped.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        serial = NewTemporaryFileSerial();
+        const std::string temp = folder + "/" + TemporaryFileName(owner, serial);
+        const int fd = calls.Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                  replaces ? 0600 : newFileMode);
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return -errno;
+        }
+        if (replaces && ::fchmod(fd, st.st_mode & 07777) != 0) {
+            const int error = errno;
+            calls.Close(fd);
+            calls.Unlink(temp.c_str());
+            return -error;
+        }
+        return fd;
+    }
+    return -EEXIST;
 }
 
 }  // namespace
 
 int ReplaceFileContents(const std::string& nativePath, std::string_view bytes, mode_t newFileMode) {
-    std::string temp = nativePath + ".tavlo-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    return ReplaceFileContents(SystemFileCalls(), nativePath, bytes, newFileMode);
+}
+
+int ReplaceFileContents(const FileCalls& calls, const std::string& nativePath,
+                        std::string_view bytes, mode_t newFileMode) {
+    const auto [folder, name] = SplitPath(nativePath);
+    const TemporaryFileOwner owner = CurrentTemporaryFileOwner();
+    std::uint64_t serial = 0;
+    const int fd = CreateTemporaryFile(calls, folder, nativePath, owner, newFileMode, serial);
     if (fd < 0) {
-        return errno;
+        return -fd;
     }
-    int error = ::fchmod(fd, ModeFor(nativePath, newFileMode)) == 0 ? 0 : errno;
-    if (error == 0) {
-        error = WriteWhole(fd, bytes);
-    }
-    if (error == 0 && ::fsync(fd) != 0) {
+    const std::string temp = folder + "/" + TemporaryFileName(owner, serial);
+    int error = WriteWhole(calls, fd, bytes);
+    if (error == 0 && calls.Fsync(fd) != 0) {
         error = errno;
     }
-    if (::close(fd) != 0 && error == 0) {
+    if (calls.Close(fd) != 0 && error == 0) {
         error = errno;
     }
-    if (error == 0 && ::rename(temp.c_str(), nativePath.c_str()) != 0) {
+    if (error == 0 && calls.Rename(temp.c_str(), nativePath.c_str()) != 0) {
         error = errno;
     }
     if (error != 0) {
-        ::unlink(temp.c_str());
+        calls.Unlink(temp.c_str());
         return error;
     }
-    const std::size_t slash = nativePath.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : nativePath.substr(0, slash + 1);
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    SyncFolder(folder);
     return 0;
+}
+
+FileReplacementBatch::FileReplacementBatch(const FileCalls& calls, mode_t newFileMode)
+    : calls_(calls), newFileMode_(newFileMode), owner_(CurrentTemporaryFileOwner()) {}
+
+FileReplacementBatch::~FileReplacementBatch() {
+    RemoveTemporaryFiles(0);
+}
+
+std::string FileReplacementBatch::TemporaryPath(const Entry& entry) const {
+    return folders_[entry.folder] + "/" + TemporaryFileName(owner_, entry.serial);
+}
+
+std::string FileReplacementBatch::TargetPath(const Entry& entry) const {
+    return folders_[entry.folder] + "/" + names_.substr(entry.nameOffset, entry.nameSize);
+}
+
+int FileReplacementBatch::Add(const std::string& nativePath, std::string_view bytes) {
+    auto [folder, name] = SplitPath(nativePath);
+    if (name.size() > std::numeric_limits<std::uint32_t>::max()) {
+        return ENAMETOOLONG;
+    }
+    std::uint64_t serial = 0;
+    const int fd = CreateTemporaryFile(calls_, folder, nativePath, owner_, newFileMode_, serial);
+    if (fd < 0) {
+        return -fd;
+    }
+    int error = WriteWhole(calls_, fd, bytes);
+    // Closed now and opened again to be synced: a large batch would otherwise
+    // hold more files open than a process may.
+    if (calls_.Close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        calls_.Unlink((folder + "/" + TemporaryFileName(owner_, serial)).c_str());
+        return error;
+    }
+    auto [found, added] =
+        folderIndex_.try_emplace(folder, static_cast<std::uint32_t>(folders_.size()));
+    if (added) {
+        folders_.push_back(std::move(folder));
+    }
+    entries_.push_back(
+        Entry{names_.size(), static_cast<std::uint32_t>(name.size()), found->second, serial});
+    names_ += name;
+    return 0;
+}
+
+std::pair<std::size_t, int> FileReplacementBatch::SyncAll() const {
+    std::atomic<std::size_t> next{0};
+    std::mutex mutex;
+    std::pair<std::size_t, int> first{entries_.size(), 0};
+    // Files after a failed one are not put in place, so they need no sync.
+    std::atomic<std::size_t> stopAt{entries_.size()};
+    const auto work = [&] {
+        for (;;) {
+            const std::size_t i = next++;
+            if (i >= stopAt.load()) {
+                return;
+            }
+            const std::string temp = TemporaryPath(entries_[i]);
+            int error = 0;
+            int fd = calls_.Open(temp.c_str(), O_RDONLY | O_CLOEXEC, 0);
+            // Out of file descriptors: the other threads give theirs back.
+            for (int wait = 0; fd < 0 && (errno == EMFILE || errno == ENFILE) && wait < 1000;
+                 ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                fd = calls_.Open(temp.c_str(), O_RDONLY | O_CLOEXEC, 0);
+            }
+            if (fd < 0) {
+                error = errno;
+            } else {
+                if (calls_.Fsync(fd) != 0) {
+                    error = errno;
+                }
+                calls_.Close(fd);
+            }
+            if (error != 0) {
+                const std::lock_guard<std::mutex> lock(mutex);
+                if (i < first.first) {
+                    first = {i, error};
+                    stopAt = i;
+                }
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    const std::size_t count = std::min(kSyncThreads, entries_.size());
+    try {
+        for (std::size_t t = 1; t < count; ++t) {
+            threads.emplace_back(work);
+        }
+    } catch (const std::system_error&) {
+        // Fewer threads than wanted: the ones there (and this one) do it all.
+    }
+    work();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    return first;
+}
+
+FileReplacementBatch::Result FileReplacementBatch::Commit() {
+    Result result;
+    auto [stop, error] = SyncAll();
+    std::vector<bool> renamedInto(folders_.size(), false);
+    for (std::size_t i = 0; i < stop; ++i) {
+        const Entry& entry = entries_[i];
+        if (calls_.Rename(TemporaryPath(entry).c_str(), TargetPath(entry).c_str()) != 0) {
+            stop = i;
+            error = errno;
+            break;
+        }
+        renamedInto[entry.folder] = true;
+    }
+    for (std::size_t f = 0; f < folders_.size(); ++f) {
+        if (renamedInto[f]) {
+            SyncFolder(folders_[f]);
+        }
+    }
+    result.placed = stop;
+    result.error = error;
+    if (stop < entries_.size()) {
+        result.failedPath = TargetPath(entries_[stop]);
+    }
+    RemoveTemporaryFiles(stop);
+    Clear();
+    return result;
+}
+
+void FileReplacementBatch::RemoveTemporaryFiles(std::size_t from) {
+    for (std::size_t i = from; i < entries_.size(); ++i) {
+        calls_.Unlink(TemporaryPath(entries_[i]).c_str());
+    }
+}
+
+void FileReplacementBatch::Clear() {
+    entries_.clear();
+    names_.clear();
+    folders_.clear();
+    folderIndex_.clear();
 }
 
 }  // namespace tavlo

@@ -63,15 +63,20 @@ def micro(s):
 
 
 large, small = 100000, 1000
-print("Extraction into a folder (real files, each synced and renamed into place):")
-# BM_ExtractToFolder writes each file a second time with fwrite, fflush, fsync
-# and rename right beside the program's write, so both meet the disk at the
-# same moments; its counters hold the time per block of each.
+print("Extraction into a folder (real files, one write batch, synced and renamed into place):")
+# BM_ExtractToFolder runs the extraction, a batch written by the benchmark
+# itself (every temporary file, a sync of all on several threads, the renames,
+# one sync of the folder) and plain fwrite of the same files in each
+# iteration, taking turns, so all three meet the disk at the same moments; its
+# counters hold the time per block of each.
 e_large = counter("BM_ExtractToFolder", large, "extraction_per_block")
-b_large = counter("BM_ExtractToFolder", large, "fsync_baseline_per_block")
+b_large = counter("BM_ExtractToFolder", large, "batch_baseline_per_block")
+f_large = counter("BM_ExtractToFolder", large, "fwrite_per_block")
 e_small = counter("BM_ExtractToFolder", small, "extraction_per_block")
-b_small = counter("BM_ExtractToFolder", small, "fsync_baseline_per_block")
-check("extraction / fwrite+fflush+fsync+rename, 100,000 blocks", ratio(e_large, b_large), 1.5)
+b_small = counter("BM_ExtractToFolder", small, "batch_baseline_per_block")
+f_small = counter("BM_ExtractToFolder", small, "fwrite_per_block")
+check("extraction / plain fwrite, 100,000 blocks", ratio(e_large, f_large), 5.0)
+check("extraction / the batch baseline, 100,000 blocks", ratio(e_large, b_large), 1.3)
 
 
 def either_way(a, b):
@@ -85,16 +90,11 @@ if b_large and b_small:
     raw_note = f"; the baseline's own: {either_way(b_large, b_small):.2f}x"
 check("time per block, 100,000 / 1,000 blocks, as measured", either_way(e_large, e_small), 1.5,
       counts=False, note=raw_note)
-plain = per_block("BM_FwriteFiles", large)
-check("extraction / plain fwrite, 100,000 blocks", ratio(e_large, plain), 1.5, counts=False,
-      note="; the steps below show the cost")
-print("  time per block, 100,000 blocks: fwrite {}, + temp file and rename {}, + fflush and "
-      "fsync {}, extraction {}".format(micro(plain), micro(per_block("BM_FwriteRenameFiles", large)),
-                                      micro(b_large), micro(e_large)))
-print("  time per block, 1,000 blocks:   fwrite {}, + temp file and rename {}, + fflush and "
-      "fsync {}, extraction {}".format(micro(per_block("BM_FwriteFiles", small)),
-                                      micro(per_block("BM_FwriteRenameFiles", small)),
-                                      micro(b_small), micro(e_small)))
+check("extraction / plain fwrite, 1,000 blocks", ratio(e_small, f_small), 5.0, counts=False)
+for blocks, e, b, f in ((large, e_large, b_large, f_large), (small, e_small, b_small, f_small)):
+    print(f"  time per block, {blocks:,} blocks: fwrite {micro(f)}, + temp file and rename "
+          f"{micro(per_block('BM_FwriteRenameFiles', blocks))}, batch baseline {micro(b)}, "
+          f"extraction {micro(e)}")
 m_small, m_large = per_block("BM_ExtractSections", small), per_block("BM_ExtractSections", large)
 print(f"  splitting alone (files to memory), time per block: 1,000 blocks {micro(m_small)}, "
       f"100,000 blocks {micro(m_large)}")

@@ -275,6 +275,45 @@ TEST(ExtractionTest, FailedWriteStopsWithPathAndReason) {
               "/app/Two.extract: No space left on device.");
 }
 
+// The files of a run go through one batch. A file that cannot be put in
+// place when it is committed stops the run there, before the split's own
+// stop; the files before it are written. Read from the source and from a
+// split alike.
+TEST(ExtractionTest, FilesGoThroughOneBatchAndAFailedCommitKeepsTheFilesBefore) {
+    const std::string source =
+        "<Launch.Addon><Name>One</Name></Launch.Addon>"
+        "<Launch.Addon><Name>Two</Name></Launch.Addon>"
+        "<Launch.Addon><Name>Three</Name></Launch.Addon>"
+        "<Launch.Addon><Name>Four</Name>";
+    for (const bool fromSplit : {false, true}) {
+        SCOPED_TRACE(fromSplit ? "from a split" : "from the source");
+        const auto run = [&](MemoryFileSystem& fs) {
+            return fromSplit ? WriteExtractFiles(fs, kApp, SplitSections(source))
+                             : ExtractFrom(fs, source);
+        };
+
+        MemoryFileSystem fs;
+        const ExtractionOutcome whole = run(fs);
+        EXPECT_EQ(whole.written, 3u);
+        ASSERT_TRUE(whole.stop);
+        EXPECT_EQ(whole.stop->fault, ExtractionFault::MissingClosingTag);
+        EXPECT_THAT(fs.commits(), ElementsAre(3u));
+
+        MemoryFileSystem failing;
+        failing.FailCommitOf("/app/Two.extract");
+        const ExtractionOutcome cut = run(failing);
+        EXPECT_EQ(cut.written, 1u);
+        ASSERT_TRUE(cut.stop);
+        EXPECT_EQ(cut.stop->fault, ExtractionFault::WriteFailed);
+        EXPECT_EQ(cut.stop->blockNumber, 2u);
+        EXPECT_THAT(failing.writes(), ElementsAre("/app/One.extract"));
+        EXPECT_FALSE(failing.Has("/app/Three.extract"));
+        EXPECT_EQ(ExtractionFailureText(*cut.stop),
+                  "There was an error saving the section titled \"Two\" to the file "
+                  "/app/Two.extract: Input/output error.");
+    }
+}
+
 // A folder that answers no name lookups and counts its listings, so only the
 // writer's own record of the folder can find a file in another letter case.
 class ListOnceFileSystem : public MemoryFileSystem {

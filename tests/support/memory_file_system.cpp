@@ -71,6 +71,47 @@ std::string MemoryFileSystem::MatchName(const std::string& folder, const std::st
     return name;
 }
 
+class MemoryFileSystem::Batch final : public WriteBatch {
+public:
+    explicit Batch(MemoryFileSystem& fs) : fs_(fs) {}
+
+    void Add(const std::string& path, std::string_view bytes) override {
+        if (fs_.failWrite_.count(path)) {
+            throw FileError("cannot write", path, "No space left on device");
+        }
+        pending_.emplace_back(path, std::string(bytes));
+    }
+
+    WriteBatchOutcome Commit() override {
+        WriteBatchOutcome outcome;
+        fs_.commits_.push_back(pending_.size());
+        for (const auto& [path, bytes] : pending_) {
+            if (fs_.failCommit_.count(path)) {
+                outcome.failure = FileError("cannot write", path, "Input/output error");
+                break;
+            }
+            fs_.writes_.push_back(path);
+            fs_.Put(path, bytes);
+            ++outcome.placed;
+        }
+        pending_.clear();
+        return outcome;
+    }
+
+private:
+    MemoryFileSystem& fs_;
+    std::vector<std::pair<std::string, std::string>> pending_;
+};
+
+std::unique_ptr<WriteBatch> MemoryFileSystem::StartWriteBatch() {
+    return std::make_unique<Batch>(*this);
+}
+
+std::size_t MemoryFileSystem::RemoveStaleTemporaryFiles(const std::string& folder) {
+    cleanedFolders_.push_back(folder);
+    return 0;
+}
+
 void MemoryFileSystem::Put(const std::string& path, const std::string& bytes) {
     if (!files_.count(path)) {
         order_.push_back(path);

@@ -1,0 +1,456 @@
+// The safe write on Windows against the real Win32 functions: what a failure
+// or a crash part-way leaves (single writes and batches, with functions made
+// to fail or a writer ended), and the clean-up of leftovers at start-up.
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/extraction.h"
+#include "platform/file_calls_windows.h"
+#include "platform/native_file_system.h"
+#include "platform/temporary_file_name.h"
+#include "tests/support/temp_folder.h"
+
+namespace tavlo {
+namespace {
+
+using test::TempFolder;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+constexpr const char* kStalledWriterFolder = "TAVLO_STALLED_WRITER_FOLDER";
+constexpr const char* kStalledWriterMode = "TAVLO_STALLED_WRITER_MODE";
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> TemporaryFilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const std::string& name : NamesIn(folder)) {
+        if (name.find("tavlo") != std::string::npos) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+enum class Step { Create, Write, Flush, Move };
+
+const char* StepName(Step step) {
+    switch (step) {
+        case Step::Create:
+            return "create";
+        case Step::Write:
+            return "write";
+        case Step::Flush:
+            return "flush";
+        case Step::Move:
+            return "move";
+    }
+    return "?";
+}
+
+// The system's functions, except that one step of the nth temporary file
+// created fails with an error, or, for a writer that is to be ended there,
+// waits for ever.
+class ScriptedCalls : public FileCalls {
+public:
+    ScriptedCalls(Step step, int nth, DWORD error) : step_(step), nth_(nth), error_(error) {}
+    void StallInstead() { stall_ = true; }
+    int triggered() const { return triggered_; }
+
+    HANDLE CreateFileA(const char* name, DWORD access, DWORD share, DWORD disposition,
+                       DWORD flags) const override {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (disposition == CREATE_NEW && ++created_ == nth_) {
+                victim_ = name;
+                if (step_ == Step::Create) {
+                    Act();
+                    return INVALID_HANDLE_VALUE;
+                }
+            }
+        }
+        HANDLE file = FileCalls::CreateFileA(name, access, share, disposition, flags);
+        if (file != INVALID_HANDLE_VALUE) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (victim_ == name) {
+                victimHandles_.insert(file);
+            }
+        }
+        return file;
+    }
+    BOOL WriteFile(HANDLE file, const void* data, DWORD size, DWORD* written) const override {
+        if (step_ == Step::Write && IsVictim(file)) {
+            Act();
+            return FALSE;
+        }
+        return FileCalls::WriteFile(file, data, size, written);
+    }
+    BOOL FlushFileBuffers(HANDLE file) const override {
+        if (step_ == Step::Flush && IsVictim(file)) {
+            Act();
+            return FALSE;
+        }
+        return FileCalls::FlushFileBuffers(file);
+    }
+    BOOL CloseHandle(HANDLE handle) const override {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            victimHandles_.erase(handle);
+        }
+        return FileCalls::CloseHandle(handle);
+    }
+    BOOL MoveFileExA(const char* from, const char* to, DWORD flags) const override {
+        if (step_ == Step::Move) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (victim_ == from) {
+                Act();
+                return FALSE;
+            }
+        }
+        return FileCalls::MoveFileExA(from, to, flags);
+    }
+
+private:
+    bool IsVictim(HANDLE file) const {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return victimHandles_.count(file) != 0;
+    }
+    void Act() const {
+        ++triggered_;
+        if (stall_) {
+            Sleep(INFINITE);
+        }
+        SetLastError(error_);
+    }
+
+    Step step_;
+    int nth_;
+    DWORD error_;
+    bool stall_ = false;
+    mutable std::mutex mutex_;
+    mutable int created_ = 0;
+    mutable std::atomic<int> triggered_{0};
+    mutable std::string victim_;
+    mutable std::set<HANDLE> victimHandles_;
+};
+
+// A batch of 20 files, of which every other one replaces an old file.
+class WindowsSafeWriteTest : public ::testing::Test {
+protected:
+    static constexpr int kFiles = 20;
+
+    static std::string Name(int i) { return "Add-on " + std::to_string(i) + ".extract"; }
+    static std::string NewText(int i) { return "new text of " + std::to_string(i) + "\r\n"; }
+    static std::string OldText(int i) { return "old " + std::to_string(i) + "\r\n"; }
+
+    void SetUp() override {
+        for (int i = 0; i < kFiles; i += 2) {
+            folder_.write(Name(i), OldText(i));
+        }
+    }
+    void AddAll(WriteBatch& batch) {
+        for (int i = 0; i < kFiles; ++i) {
+            batch.Add(folder_.file(Name(i)), NewText(i));
+        }
+    }
+    // The first `placed` files are new, the others as they were, and no
+    // temporary file is left.
+    void ExpectPlaced(int placed) {
+        for (int i = 0; i < kFiles; ++i) {
+            if (i < placed) {
+                EXPECT_EQ(folder_.read(Name(i)), NewText(i)) << i;
+            } else if (i % 2 == 0) {
+                EXPECT_EQ(folder_.read(Name(i)), OldText(i)) << i;
+            } else {
+                EXPECT_FALSE(folder_.exists(Name(i))) << i;
+            }
+        }
+        EXPECT_THAT(TemporaryFilesIn(folder_.path()), IsEmpty());
+    }
+
+    TempFolder folder_;
+    NativeFileSystem fs_;
+};
+
+TEST_F(WindowsSafeWriteTest, ABatchPutsEveryFileInPlace) {
+    const auto batch = fs_.StartWriteBatch();
+    AddAll(*batch);
+    EXPECT_EQ(folder_.read(Name(0)), OldText(0)) << "nothing is in place before the commit";
+    EXPECT_FALSE(folder_.exists(Name(1)));
+    batch->Add(folder_.file(Name(3)), "the later text\r\n");
+
+    const WriteBatchOutcome outcome = batch->Commit();
+    EXPECT_FALSE(outcome.failure);
+    EXPECT_EQ(outcome.placed, static_cast<std::size_t>(kFiles) + 1);
+    EXPECT_EQ(folder_.read(Name(3)), "the later text\r\n");
+    folder_.write(Name(3), NewText(3));
+    ExpectPlaced(kFiles);
+}
+
+TEST_F(WindowsSafeWriteTest, ABatchGivenUpBeforeItsCommitLeavesEveryTarget) {
+    {
+        const auto batch = fs_.StartWriteBatch();
+        AddAll(*batch);
+    }
+    ExpectPlaced(0);
+}
+
+TEST_F(WindowsSafeWriteTest, AFailurePartWayLeavesEachFileOldOrCompleteAndNoTemporaryFile) {
+    struct Case {
+        Step step;
+        DWORD error;
+    };
+    // The 5th file fails at each step; the four before it are put in place.
+    for (const Case c :
+         {Case{Step::Create, ERROR_ACCESS_DENIED}, Case{Step::Write, ERROR_DISK_FULL},
+          Case{Step::Flush, ERROR_WRITE_FAULT}, Case{Step::Move, ERROR_SHARING_VIOLATION}}) {
+        SCOPED_TRACE(StepName(c.step));
+        SetUp();
+        ScriptedCalls calls(c.step, 5, c.error);
+        NativeFileSystem fs(calls);
+        const auto batch = fs.StartWriteBatch();
+        for (int i = 0; i < kFiles; ++i) {
+            try {
+                batch->Add(folder_.file(Name(i)), NewText(i));
+            } catch (const FileError& e) {
+                EXPECT_EQ(i, 4);
+                EXPECT_EQ(e.path(), folder_.file(Name(i)));
+                EXPECT_FALSE(e.reason().empty());
+                break;
+            }
+        }
+        const WriteBatchOutcome outcome = batch->Commit();
+        EXPECT_EQ(calls.triggered(), 1);
+        EXPECT_EQ(outcome.placed, 4u);
+        if (c.step == Step::Flush || c.step == Step::Move) {
+            ASSERT_TRUE(outcome.failure);
+            EXPECT_EQ(outcome.failure->path(), folder_.file(Name(4)));
+            EXPECT_FALSE(outcome.failure->reason().empty());
+        } else {
+            EXPECT_FALSE(outcome.failure) << "the failure came from Add";
+        }
+        ExpectPlaced(4);
+    }
+}
+
+TEST_F(WindowsSafeWriteTest, AFailedStepOfASingleWriteLeavesTheOldFile) {
+    for (const Step step : {Step::Create, Step::Write, Step::Flush, Step::Move}) {
+        SCOPED_TRACE(StepName(step));
+        folder_.write("dll.xml", "old\r\n");
+        ScriptedCalls calls(step, 1, ERROR_WRITE_FAULT);
+        NativeFileSystem fs(calls);
+        try {
+            fs.WriteAll(folder_.file("dll.xml"), "new\r\n");
+            ADD_FAILURE() << "the write succeeded";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.path(), folder_.file("dll.xml"));
+            EXPECT_FALSE(e.reason().empty());
+        }
+        EXPECT_EQ(calls.triggered(), 1);
+        EXPECT_EQ(folder_.read("dll.xml"), "old\r\n");
+        EXPECT_THAT(TemporaryFilesIn(folder_.path()), IsEmpty());
+    }
+}
+
+TEST_F(WindowsSafeWriteTest, AnExtractionThatFailsPartWayKeepsTheFilesBeforeAndNoOther) {
+    std::string source;
+    for (int i = 1; i <= 6; ++i) {
+        source += "\t<Launch.Addon>\r\n\t\t<Name>A" + std::to_string(i) +
+                  "</Name>\r\n\t</Launch.Addon>\r\n";
+    }
+    for (const Step step : {Step::Write, Step::Flush, Step::Move}) {
+        SCOPED_TRACE(StepName(step));
+        TempFolder app;
+        app.write("A4.extract", "old\r\n");
+        ScriptedCalls calls(step, 3, ERROR_DISK_FULL);
+        NativeFileSystem fs(calls);
+        const ExtractionOutcome outcome = WriteExtractFiles(fs, app.path(), SplitSections(source));
+        EXPECT_EQ(outcome.written, 2u);
+        ASSERT_TRUE(outcome.stop);
+        EXPECT_EQ(outcome.stop->fault, ExtractionFault::WriteFailed);
+        EXPECT_EQ(outcome.stop->blockNumber, 3u);
+        EXPECT_EQ(outcome.stop->path, app.file("A3.extract"));
+        EXPECT_THAT(NamesIn(app.path()), ElementsAre("A1.extract", "A2.extract", "A4.extract"));
+        EXPECT_EQ(app.read("A4.extract"), "old\r\n");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Clean-up of leftovers
+
+// Run only as the child of the tests below: writes into the folder the
+// environment names through calls that stall, and waits there to be ended.
+TEST(WindowsStalledWriter, DISABLED_WritesUntilEnded) {
+    char folder[MAX_PATH] = {};
+    char mode[16] = {};
+    if (GetEnvironmentVariableA(kStalledWriterFolder, folder, MAX_PATH) == 0 ||
+        GetEnvironmentVariableA(kStalledWriterMode, mode, sizeof mode) == 0) {
+        GTEST_SKIP() << "run by the stalled-writer tests only";
+    }
+    const std::string dir = folder;
+    if (std::string(mode) == "single") {
+        ScriptedCalls calls(Step::Write, 1, 0);
+        calls.StallInstead();
+        NativeFileSystem fs(calls);
+        fs.WriteAll(dir + "\\dll.xml", "new\r\n");
+    } else {
+        // The 8th of 12 renames stalls: seven files are in place.
+        ScriptedCalls calls(Step::Move, 8, 0);
+        calls.StallInstead();
+        NativeFileSystem fs(calls);
+        const auto batch = fs.StartWriteBatch();
+        for (int i = 0; i < 12; ++i) {
+            batch->Add(dir + "\\" + std::to_string(i) + ".extract", "new\r\n");
+        }
+        batch->Commit();
+    }
+}
+
+// This test program again, running the stalled writer above.
+class StalledWriter {
+public:
+    StalledWriter(const std::string& folder, const char* mode) {
+        char program[MAX_PATH] = {};
+        GetModuleFileNameA(nullptr, program, MAX_PATH);
+        std::string command = std::string("\"") + program +
+                              "\" --gtest_filter=WindowsStalledWriter.* "
+                              "--gtest_also_run_disabled_tests";
+        SetEnvironmentVariableA(kStalledWriterFolder, folder.c_str());
+        SetEnvironmentVariableA(kStalledWriterMode, mode);
+        // Its report would only repeat in the middle of this one's.
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE nul = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                 OPEN_EXISTING, 0, nullptr);
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = nul;
+        startup.hStdOutput = nul;
+        startup.hStdError = nul;
+        started_ = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                  nullptr, &startup, &process_);
+        if (nul != INVALID_HANDLE_VALUE) {
+            CloseHandle(nul);
+        }
+        SetEnvironmentVariableA(kStalledWriterFolder, nullptr);
+        SetEnvironmentVariableA(kStalledWriterMode, nullptr);
+    }
+    ~StalledWriter() { End(); }
+
+    // Waits until done() holds, then a little more for the writer to reach
+    // its stall; false when it does not come or the writer has ended.
+    template <typename Fn>
+    bool WaitUntil(Fn done) {
+        for (int wait = 0; started_ && wait < 600; ++wait) {
+            if (done()) {
+                Sleep(200);
+                return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+            }
+            Sleep(50);
+        }
+        return false;
+    }
+    void End() {
+        if (started_) {
+            TerminateProcess(process_.hProcess, 9);
+            WaitForSingleObject(process_.hProcess, INFINITE);
+            CloseHandle(process_.hThread);
+            CloseHandle(process_.hProcess);
+            started_ = false;
+        }
+    }
+
+private:
+    PROCESS_INFORMATION process_{};
+    bool started_ = false;
+};
+
+TEST_F(WindowsSafeWriteTest, AWriterEndedMidWriteLeavesOnlyWhatTheNextStartRemoves) {
+    TempFolder dir;
+    dir.write("dll.xml", "old\r\n");
+    StalledWriter writer(dir.path(), "single");
+    ASSERT_TRUE(writer.WaitUntil([&] { return TemporaryFilesIn(dir.path()).size() == 1; }));
+
+    EXPECT_EQ(fs_.RemoveStaleTemporaryFiles(dir.path()), 0u) << "its writer still runs";
+    EXPECT_THAT(TemporaryFilesIn(dir.path()), ::testing::SizeIs(1));
+
+    writer.End();
+    EXPECT_EQ(fs_.RemoveStaleTemporaryFiles(dir.path()), 1u);
+    EXPECT_THAT(NamesIn(dir.path()), ElementsAre("dll.xml"));
+    EXPECT_EQ(dir.read("dll.xml"), "old\r\n");
+}
+
+TEST_F(WindowsSafeWriteTest, ABatchEndedPartWayLeavesEachFileOldOrCompleteAndNoLeftover) {
+    TempFolder dir;
+    StalledWriter writer(dir.path(), "batch");
+    // Seven of twelve are in place when the eighth rename stalls.
+    ASSERT_TRUE(writer.WaitUntil([&] { return dir.exists("6.extract"); }));
+    writer.End();
+    EXPECT_EQ(fs_.RemoveStaleTemporaryFiles(dir.path()), 5u);
+    std::vector<std::string> placed;
+    for (int i = 0; i < 7; ++i) {
+        placed.push_back(std::to_string(i) + ".extract");
+        EXPECT_EQ(dir.read(placed.back()), "new\r\n");
+    }
+    std::sort(placed.begin(), placed.end());
+    EXPECT_THAT(NamesIn(dir.path()), ElementsAreArray(placed));
+}
+
+TEST_F(WindowsSafeWriteTest, RemovesOnlyTheLeftoversOfWritersThatEnded) {
+    TempFolder dir;
+    // No process has an id of this size (ids are small multiples of 4).
+    const TemporaryFileOwner ended{0xFFFFFFF0u, 0x1234};
+    const std::string endedName = TemporaryFileName(ended, 1);
+    dir.write(endedName, "left by a crash");
+    const TemporaryFileOwner self = CurrentTemporaryFileOwner();
+    const std::string live = NewTemporaryFileName();
+    dir.write(live, "being written");
+    const std::string reused = TemporaryFileName(TemporaryFileOwner{self.pid, self.token + 1}, 7);
+    dir.write(reused, "older process of the same id");
+
+    const std::vector<std::string> foreign = {
+        ".tavlo-4294967280.tmp",
+        ".tavlo-4294967280-1234-1.tmp.bak",
+        "x.tavlo-4294967280-1234-1.tmp",
+        "dll.xml.tavlo-AbC123",
+        "tav1A2B.tmp",
+        "notes.tmp",
+    };
+    for (const std::string& name : foreign) {
+        dir.write(name, "foreign");
+    }
+    const std::string folderName = TemporaryFileName(ended, 2);
+    std::filesystem::create_directory(dir.file(folderName));
+
+    EXPECT_EQ(fs_.RemoveStaleTemporaryFiles(dir.path()), 2u);
+    std::vector<std::string> expected = foreign;
+    expected.insert(expected.end(), {live, folderName});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_THAT(NamesIn(dir.path()), ElementsAreArray(expected));
+    EXPECT_EQ(fs_.RemoveStaleTemporaryFiles(dir.file("missing")), 0u);
+}
+
+}  // namespace
+}  // namespace tavlo
