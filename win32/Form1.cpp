@@ -166,9 +166,7 @@ void Form1::Layout(int dpi) {
     PlaceControls(hwnd_, kControls, kForm1Places, dpi, {"Frame1", kFrame1Buttons});
     MakeFittingFonts(hwnd_, kControls, fonts_, dpi);
     SetControlFonts(hwnd_, kControls, fonts_);
-    const SIZE size = WindowSizeForClient(kForm1Width, kForm1Height, kStyle, kExStyle, dpi);
-    SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetClientSize(hwnd_, kForm1Width, kForm1Height, dpi);
 }
 
 void Form1::OnDpiChanged(int dpi, const RECT& suggested) {

@@ -104,9 +104,7 @@ void Form2::Layout(int dpi) {
     }
     MakeFittingFonts(hwnd_, kControls, fonts_, dpi);
     SetControlFonts(hwnd_, kControls, fonts_);
-    const SIZE size = WindowSizeForClient(kForm2Width, kForm2Height, kStyle, kExStyle, dpi);
-    SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetClientSize(hwnd_, kForm2Width, kForm2Height, dpi);
 }
 
 void Form2::OnCommand(HWND, int id, HWND control, UINT code) {

@@ -115,9 +115,7 @@ void Form3::Layout(int dpi) {
     PlaceControls(hwnd_, kControls, kForm3Places, dpi);
     MakeFittingFonts(hwnd_, kControls, fonts_, dpi);
     SetControlFonts(hwnd_, kControls, fonts_);
-    const SIZE size = WindowSizeForClient(kForm3Width, kForm3Height, kStyle, kExStyle, dpi);
-    SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetClientSize(hwnd_, kForm3Width, kForm3Height, dpi);
 }
 
 void Form3::OnCommand(HWND, int id, HWND control, UINT code) {

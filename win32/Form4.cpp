@@ -106,9 +106,7 @@ void Form4::Layout(int dpi) {
     PlaceControls(hwnd_, kControls, kForm4Places, dpi);
     MakeFittingFonts(hwnd_, kControls, fonts_, dpi);
     SetControlFonts(hwnd_, kControls, fonts_);
-    const SIZE size = WindowSizeForClient(kForm4Width, kForm4Height, kStyle, kExStyle, dpi);
-    SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetClientSize(hwnd_, kForm4Width, kForm4Height, dpi);
 }
 
 void Form4::OnCommand(HWND, int id, HWND, UINT code) {

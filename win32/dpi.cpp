@@ -54,6 +54,21 @@ SIZE WindowSizeForClient(int widthTwips, int heightTwips, DWORD style, DWORD exS
     return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
+void SetClientSize(HWND window, int widthTwips, int heightTwips, int dpi) {
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
+    SIZE size = WindowSizeForClient(widthTwips, heightTwips, style, exStyle, dpi);
+    constexpr UINT kFlags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+    SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, kFlags);
+    RECT client{};
+    GetClientRect(window, &client);
+    const LONG dx = TwipsToPixels(widthTwips, dpi) - client.right;
+    const LONG dy = TwipsToPixels(heightTwips, dpi) - client.bottom;
+    if (dx != 0 || dy != 0) {
+        SetWindowPos(window, nullptr, 0, 0, size.cx + dx, size.cy + dy, kFlags);
+    }
+}
+
 void CenterOnScreen(HWND window) {
     RECT frame{};
     GetWindowRect(window, &frame);

@@ -18,6 +18,11 @@ RECT ScaledRect(const ControlPlace& place, int dpi, POINT offset = {0, 0});
 // The outer size of a window whose client area is width x height twips.
 SIZE WindowSizeForClient(int widthTwips, int heightTwips, DWORD style, DWORD exStyle, int dpi);
 
+// Gives a top-level window a client area of width x height twips at dpi,
+// keeping its place; the frame is measured, not assumed, so the client area
+// comes out right whatever the system draws around it.
+void SetClientSize(HWND window, int widthTwips, int heightTwips, int dpi);
+
 // Puts a top-level window in the middle of the work area of its monitor.
 void CenterOnScreen(HWND window);
 

@@ -299,5 +299,57 @@ TEST_F(Form1View, TheMarkerIsTheArrowAtItsOwnSize) {
     DeleteDC(dc);
 }
 
+TEST_F(Form1View, ArrowKeysInAListShowEachEntryInTurn) {
+    Start();
+    HWND library = Control("List1");
+    SetFocus(library);
+    // The list box moves its own selection and tells the window.
+    SendMessageA(library, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(Selection(library), 1);
+    EXPECT_EQ(logic->selection(WindowList::Library), 1);
+    EXPECT_EQ(Text(Control("Text1")), SectionText(logic->names(WindowList::Library)[1]));
+    SendMessageA(library, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(logic->selection(WindowList::Library), 2);
+    EXPECT_EQ(Text(Control("Text1")), SectionText(logic->names(WindowList::Library)[2]));
+}
+
+// A window moved to a monitor of another resolution lays itself out anew.
+TEST_F(Form1View, AChangeOfResolutionPlacesEveryControlAnew) {
+    Start();
+    for (const int dpi : {144, 120, 96}) {
+        SCOPED_TRACE(std::to_string(dpi) + " dots per inch");
+        RECT suggested{0, 0, 0, 0};
+        GetWindowRect(view.hwnd(), &suggested);
+        SendMessageA(view.hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        EXPECT_EQ(ClientRect(view.hwnd()),
+                  (RECT{0, 0, TwipsToPixels(kForm1Width, dpi), TwipsToPixels(kForm1Height, dpi)}));
+        const RECT frame = Expected(*FindPlace(kForm1Places, "Frame1"), dpi);
+        for (const ControlPlace& place : kForm1Places) {
+            const bool inFrame = place.name == "Command6" || place.name == "Command7";
+            EXPECT_EQ(PlaceOf(Control(place.name)),
+                      Expected(place, dpi, inFrame ? POINT{frame.left, frame.top} : POINT{0, 0}))
+                << place.name;
+        }
+        LOGFONTA font{};
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Control("Text1"), WM_GETFONT, 0, 0)),
+                   sizeof(font), &font);
+        EXPECT_EQ(font.lfHeight, -MulDiv(975, dpi, 7200)) << "Courier New 9.75 pt";
+        const RECT load = PlaceOf(Control("Command9"));
+        EXPECT_LE(CaptionExtent(Control("Command9")).cx + MulDiv(8, dpi, 96),
+                  load.right - load.left);
+    }
+}
+
+// Names in the ANSI code page, beyond ASCII, reach the lists byte for byte.
+TEST_F(Form1View, NamesBeyondAsciiShowAsTheyAre) {
+    const std::string name = "Caf\xE9 & Cr\xE8me";
+    app.write(name + ".section", SectionText(name));
+    Start();
+    const std::vector<std::string> library = Entries(Control("List1"));
+    EXPECT_NE(std::find(library.begin(), library.end(), name), library.end());
+    EXPECT_EQ(library, logic->names(WindowList::Library));
+}
+
 }  // namespace
 }  // namespace tavlo::test

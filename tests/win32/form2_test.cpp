@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,46 @@ TEST_F(Form2View, ARepairListsWhatItChangedBelowTheText) {
     SendMessageA(form.hwnd(), WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(form.closed());
     EXPECT_FALSE(repair.saved());
+}
+
+// A dll.xml beyond the 32,767 characters a text box takes by default:
+// shown whole, and still open to typing.
+TEST_F(Form2View, AHugeTextIsShownWholeAndTakesTyping) {
+    std::string text;
+    while (text.size() < 40000) {
+        text += SectionText("Addon" + std::to_string(text.size()));
+    }
+    PreviewWindow preview(messages, files, DllXmlPath(), text);
+    Form2 form(GetModuleHandleA(nullptr), nullptr, preview);
+    form.Open();
+    HWND box = form.control("Text1");
+    EXPECT_TRUE(Text(box) == text);
+    const int end = GetWindowTextLengthA(box);
+    SendMessageA(box, EM_SETSEL, static_cast<WPARAM>(end), end);
+    Type(box, "<!-- x -->");
+    // Compared whole, printed short.
+    EXPECT_EQ(preview.text().size(), text.size() + 10);
+    EXPECT_TRUE(preview.text() == text + "<!-- x -->");
+}
+
+// A failure no command catches (here a message box that cannot be shown)
+// does not unwind through the system's frames: the modal window closes, the
+// owner takes input again, and the failure reaches the loop's caller.
+TEST_F(Form2View, AFailureInACommandEndsTheModalLoopWithTheOwnerEnabled) {
+    class BrokenMessageBox : public MessageBox {
+    public:
+        MessageAnswer Show(const std::string&, MessageButtons) override {
+            throw std::runtime_error("no message box");
+        }
+    } broken;
+    PreviewWindow preview(broken, files, DllXmlPath(), kBaseXml);
+    Form2 form(GetModuleHandleA(nullptr), view.hwnd(), preview);
+    form.Open();
+    WhenModal([&form] { EXPECT_TRUE(Click(form.control("Command1"))); });  // "Save"
+    EXPECT_THROW(form.RunModal(), std::runtime_error);
+    EXPECT_TRUE(Enabled(view.hwnd()));
+    EXPECT_FALSE(Visible(form.hwnd()));
+    EXPECT_FALSE(preview.saved());
 }
 
 }  // namespace
