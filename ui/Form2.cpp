@@ -40,6 +40,9 @@ Form2::Form2(PreviewWindow& logic, QWidget* parent) : QDialog(parent), logic_(lo
     Text1 = Named(new QPlainTextEdit(this), "Text1", QStringLiteral("Preview text"));
     SetUpSectionTextBox(*Text1);
     List1 = Named(new QListWidget(this), "List1", QStringLiteral("What the repair changed"));
+    List1->setWordWrap(true);
+    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    List1->setResizeMode(QListView::Adjust);
     List1->hide();
     Command1 =
         Named(new QPushButton(QStringLiteral("Save"), this), "Command1", QStringLiteral("Save"));

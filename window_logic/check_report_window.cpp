@@ -4,6 +4,8 @@
 
 #include "core/dll_xml_check.h"
 #include "core/dll_xml_files.h"
+#include "core/dll_xml_repair.h"
+#include "core/text_rules.h"
 #include "window_logic/check_report_view.h"
 #include "window_logic/dll_xml_report.h"
 #include "window_logic/preview_window.h"
@@ -63,7 +65,30 @@ void CheckReportWindow::ProblemSelected(int index) {
     }
 }
 
-void CheckReportWindow::Repair() {}
+// Repair: a clean dll.xml in the preview, with the list of what changed. The
+// user saves it there, with the usual question and backup, or cancels.
+void CheckReportWindow::Repair() {
+    const RepairResult repair = RepairDllXml(text_, baseTemplate_);
+    std::vector<std::string> changes;
+    changes.reserve(repair.changes.size());
+    for (const RepairChange& change : repair.changes) {
+        changes.push_back(FormatChange(change));
+    }
+    // The preview's Save ends the file with a line end of its own.
+    std::string text = repair.text;
+    if (text.size() >= kCrLf.size() &&
+        text.compare(text.size() - kCrLf.size(), kCrLf.size(), kCrLf) == 0) {
+        text.resize(text.size() - kCrLf.size());
+    }
+    PreviewWindow preview(messages_, files_, dllXmlPath_, std::move(text), std::move(changes));
+    if (view_) {
+        view_->RunPreview(preview);
+    }
+    if (preview.saved()) {
+        wrote_ = true;
+        Close();
+    }
+}
 
 void CheckReportWindow::RestoreBackup() {
     const std::string backup = BackupPathOf(dllXmlPath_);
