@@ -1,3 +1,8 @@
+// The Qt main window as a view: its controls, their places and captions, and
+// that what the user does in a widget reaches the window logic and what the
+// logic sets shows in the widgets. The behaviour itself is tested on the
+// logic (tests/window_logic).
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -9,306 +14,224 @@
 #include <QTest>
 #include <set>
 
-#include "tests/support/memory_file_system.h"
 #include "tests/ui/form1_harness.h"
+#include "ui/Form2.h"
 #include "ui/ansi_text.h"
-#include "ui/form1_layout.h"
 #include "ui/list_box.h"
 #include "ui/marker_picture.h"
+#include "ui/section_text_box.h"
 #include "ui/window_icon.h"
+#include "window_logic/preview_window.h"
+#include "window_logic/window_layout.h"
 
 namespace tavlo::test {
 namespace {
 
-constexpr const char* kNoDllXml =
-    "There was no DLL.XML file located where we expected one to be. The proper path for one "
-    "will be listed in the main screen. You can save a new one to the above location using "
-    "this tool.";
-constexpr const char* kStartupError =
-    "Error loading Tavlo. Please make sure base.xml exists in the main Tavlo folder.";
-constexpr const char* kLocateError =
-    "There was an error locating DLL.XML. Please browse to the DLL.XML file on your system.";
-
-// A section as a user might have typed it: spaces, tabs and short lines.
-constexpr const char* kAlphaFile =
-    "  <Launch.Addon>\r\n"
-    "\t <Name>Alpha</Name>\r\n"
-    "\r\n"
-    "  <Path>a.dll</Path>  \r\n"
-    "</Launch.Addon>\r\n";
-constexpr const char* kAlphaText =
-    "\t<Launch.Addon>\r\n"
-    "\t\t<Name>Alpha</Name>\r\n"
-    "\t\t<Path>a.dll</Path>\r\n"
-    "\t</Launch.Addon>\r\n";
-
-class Form1Start : public ::testing::Test {
-protected:
-    Form1Harness h;
-};
-
-TEST_F(Form1Start, WithoutDllXmlShowsTheExpectedPathAndSaysSo) {
-    h.WriteBaseXml();
-    h.app.write("Alpha.section", kAlphaFile);
-    Form1& form = h.Start();
-
-    EXPECT_EQ(form.windowTitle().toStdString(), "Tavlo Version 1.0.6");
-    EXPECT_EQ(form.DllXmlPath(), h.dllXmlPath());
-    EXPECT_EQ(form.Label1->accessibleName().toStdString(), h.dllXmlPath());
-    EXPECT_EQ(h.messages.texts(), std::vector<std::string>{kNoDllXml});
-    EXPECT_FALSE(h.appData.exists("Microsoft/FSX/dll.xml.orig"));
-
-    EXPECT_EQ(Items(*form.List1), std::vector<std::string>{"Alpha"});
-    EXPECT_EQ(form.List1->ListIndex(), 0);
-    EXPECT_EQ(
-        form.Text1->toPlainText().toStdString(),
-        "\t<Launch.Addon>\n\t\t<Name>Alpha</Name>\n\t\t<Path>a.dll</Path>\n\t</Launch.Addon>\n");
-    EXPECT_FALSE(form.Image1->isHidden());
-    EXPECT_TRUE(form.Image2->isHidden());
-    EXPECT_EQ(form.baseTemplate(), kBaseXml);
+// Every letter of the box's font is as wide as every other: the sections'
+// columns line up whatever font the system gives.
+void ExpectOneWidthForEveryLetter(const QPlainTextEdit& box) {
+    const QFontMetrics metrics(box.font());
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")),
+              metrics.horizontalAdvance(QStringLiteral("WWWW")))
+        << box.font().family().toStdString();
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("....")),
+              metrics.horizontalAdvance(QStringLiteral("MMMM")))
+        << box.font().family().toStdString();
 }
 
-TEST_F(Form1Start, MakesTheBackupOnceAndNeverReplacesIt) {
-    h.WriteBaseXml();
-    const std::string first = "<SimBase.Document>\r\n\t<Launch.Addon/>\r\n</SimBase.Document>\r\n";
-    h.WriteDllXml(first);
-    h.Start();
-    EXPECT_TRUE(h.messages.texts().empty());
-    EXPECT_EQ(h.appData.read("Microsoft/FSX/dll.xml.orig"), first);
-
-    h.WriteDllXml("changed since\r\n");
-    h.Start();
-    EXPECT_EQ(h.appData.read("Microsoft/FSX/dll.xml.orig"), first);
-    EXPECT_EQ(h.appData.read("Microsoft/FSX/dll.xml"), "changed since\r\n");
-}
-
-TEST_F(Form1Start, WithoutBaseXmlListsSectionsButSelectsNone) {
-    h.WriteDllXml("x\r\n");
-    h.app.write("Alpha.section", kAlphaFile);
-    Form1& form = h.Start();
-
-    EXPECT_EQ(h.messages.texts(), std::vector<std::string>{kStartupError});
-    EXPECT_EQ(Items(*form.List1), std::vector<std::string>{"Alpha"});
-    EXPECT_EQ(form.List1->ListIndex(), -1);
-    EXPECT_TRUE(form.Text1->toPlainText().isEmpty());
-    EXPECT_TRUE(form.baseTemplate().empty());
-    EXPECT_EQ(form.sectionTable().count, 1);
-}
-
-TEST_F(Form1Start, WithNoSectionFilesStillReadsTheTemplate) {
-    h.WriteDllXml("x\r\n");
-    h.WriteBaseXml();
-    h.app.write("notes.txt", "not a section");
-    Form1& form = h.Start();
-
-    EXPECT_TRUE(h.messages.texts().empty());
-    EXPECT_EQ(form.List1->ListCount(), 0);
-    EXPECT_EQ(form.List1->ListIndex(), -1);
-    EXPECT_EQ(form.baseTemplate(), kBaseXml);
-    EXPECT_FALSE(form.Command1->isEnabled());
-    EXPECT_FALSE(form.Command5->isEnabled());
-}
-
-TEST_F(Form1Start, MoreThan101SectionFilesStopTheStart) {
-    h.WriteDllXml("x\r\n");
-    h.WriteBaseXml();
-    for (int i = 0; i < 102; ++i) {
-        h.app.write("s" + std::to_string(i) + ".section", Section("s" + std::to_string(i)));
+// The widgets show the logic's state, as the recording view does in the
+// logic's own tests.
+void ExpectTheFormShowsTheLogic(Form1& form) {
+    MainWindow& logic = form.logic();
+    EXPECT_EQ(form.windowTitle().toStdString(), logic.caption());
+    EXPECT_EQ(FromQString(form.Label1->text()), logic.dllXmlPath());
+    EXPECT_EQ(FromQString(form.Label1->accessibleName()), logic.dllXmlPath());
+    EXPECT_EQ(FromTextBox(*form.Text1), logic.sectionText());
+    EXPECT_EQ(form.Label2->text().toStdString(), logic.modeCaption());
+    EXPECT_EQ(form.Check1->isChecked(), logic.extractMode());
+    EXPECT_EQ(Items(*form.List1), logic.names(WindowList::Library));
+    EXPECT_EQ(form.List1->ListIndex(), logic.selection(WindowList::Library));
+    EXPECT_EQ(Items(*form.List2), logic.names(WindowList::Build));
+    EXPECT_EQ(form.List2->ListIndex(), logic.selection(WindowList::Build));
+    for (ListBox* list : {form.List1, form.List2}) {
+        const int selected = list->ListIndex();
+        EXPECT_EQ(list->selectedItems().size(), selected < 0 ? 0 : 1);
     }
-    Form1& form = h.Start();
-
-    EXPECT_EQ(h.messages.texts(), std::vector<std::string>{kStartupError});
-    EXPECT_EQ(form.List1->ListCount(), 102);
-    EXPECT_EQ(form.sectionTable().count, 0);
-    EXPECT_TRUE(form.baseTemplate().empty());
-    EXPECT_EQ(form.List1->ListIndex(), -1);
+    EXPECT_EQ(!form.Image1->isHidden(), logic.activeList() == WindowList::Library);
+    EXPECT_EQ(!form.Image2->isHidden(), logic.activeList() == WindowList::Build);
+    EXPECT_EQ(form.Command1->isEnabled(), logic.enabled(MainCommand::PreviewSave));
+    EXPECT_EQ(form.Command5->isEnabled(), logic.enabled(MainCommand::SaveConfiguration));
 }
 
-TEST_F(Form1Start, AnUnreadableSectionFileStopsTheStart) {
-    MemoryFileSystem memory;
-    h.files = &memory;
-    memory.Put(h.app.path() + "/a.section", Section("a"));
-    memory.Put(h.app.path() + "/b.section", Section("b"));
-    memory.Put(h.app.path() + "/base.xml", kBaseXml);
-    memory.FailReadOf(h.app.path() + "/b.section");
-    Form1& form = h.Start();
-
-    EXPECT_EQ(h.messages.texts(), (std::vector<std::string>{kNoDllXml, kStartupError}));
-    EXPECT_EQ(Items(*form.List1), std::vector<std::string>{"a"});
-    EXPECT_TRUE(form.baseTemplate().empty());
-}
-
-TEST_F(Form1Start, AFailedBackupIsReportedAndStartUpGoesOn) {
-    MemoryFileSystem memory;
-    h.files = &memory;
-    memory.Put(h.dllXmlPath(), "dll\r\n");
-    memory.Put(h.app.path() + "/base.xml", kBaseXml);
-    memory.Put(h.app.path() + "/a.section", Section("a"));
-    memory.FailWriteOf(h.dllXmlPath() + ".orig");
-    Form1& form = h.Start();
-
-    EXPECT_EQ(h.messages.texts(), std::vector<std::string>{kLocateError});
-    EXPECT_EQ(form.DllXmlPath(), h.dllXmlPath());
-    EXPECT_EQ(form.List1->ListIndex(), 0);
-    EXPECT_EQ(form.baseTemplate(), kBaseXml);
-}
-
-TEST_F(Form1Start, AFolderQueryThatFailsGivesThePathFromTheRoot) {
-    h.WriteBaseXml();
-    Form1& form = h.Start([](Form1Services& s) {
-        s.specialFolder = [](std::int32_t, std::int32_t) { return std::string(); };
-    });
-    EXPECT_EQ(form.DllXmlPath(), "/Microsoft/FSX/dll.xml");
-    EXPECT_EQ(h.messages.texts(), std::vector<std::string>{kNoDllXml});
-}
-
-class Form1Lists : public ::testing::Test {
+// A Form1 over Alpha, Beta and the extract file Gamma, in memory.
+class Form1View : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.WriteDllXml("x\r\n");
+        h.UseMemory();
+        h.WriteDllXml(kSomeDllXml);
         h.WriteBaseXml();
-        h.app.write("Alpha.section", kAlphaFile);
-        h.app.write("Beta.section", Section("Beta"));
-        h.app.write("Gamma.extract", Section("Gamma"));
-        form = &h.Start();
+        for (const char* name : {"Alpha", "Beta"}) {
+            h.WriteApp(std::string(name) + ".section", Section(name));
+        }
+        h.WriteApp("Gamma.extract", Section("Gamma"));
+        form = &h.StartForm();
+        ASSERT_TRUE(h.messages.texts().empty());
     }
 
-    std::string Text1() const { return form->Text1->toPlainText().toStdString(); }
+    std::string Text1() const { return FromTextBox(*form->Text1); }
+    void Show() {
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    }
 
     Form1Harness h;
     Form1* form = nullptr;
 };
 
-TEST_F(Form1Lists, SelectingALibraryEntryShowsItsTextAndLeavesTheButtonsAlone) {
-    const int beta = Items(*form->List1)[0] == "Beta" ? 0 : 1;
-    form->List1->SetListIndex(beta);
-    EXPECT_EQ(Text1(), "\t<Launch.Addon>\n\t\t<Name>Beta</Name>\n\t</Launch.Addon>\n");
+TEST_F(Form1View, ShowsWhatTheLogicSetsAtStart) {
+    EXPECT_EQ(form->windowTitle().toStdString(), "Tavlo Version 1.0.6");
+    EXPECT_EQ(FromQString(form->Label1->text()), h.dllXmlPath());
+    EXPECT_EQ(Items(*form->List1), (Names{"Alpha", "Beta"}));
+    EXPECT_EQ(form->Text1->toPlainText().toStdString(),
+              "\t<Launch.Addon>\n\t\t<Name>Alpha</Name>\n\t\t<Path>Alpha.dll</Path>\n"
+              "\t</Launch.Addon>\n");
     EXPECT_FALSE(form->Command1->isEnabled());
-    EXPECT_FALSE(form->Command5->isEnabled());
-    EXPECT_FALSE(form->Image1->isHidden());
+    ExpectTheFormShowsTheLogic(*form);
 }
 
-TEST_F(Form1Lists, ArrowKeysMoveTheSelectionAndTheText) {
-    form->List1->setFocus();
-    form->List1->SetListIndex(0);
-    const std::string first = Text1();
-    QTest::keyClick(form->List1, Qt::Key_Down);
-    EXPECT_EQ(form->List1->ListIndex(), 1);
-    EXPECT_NE(Text1(), first);
-    QTest::keyClick(form->List1, Qt::Key_Up);
-    EXPECT_EQ(form->List1->ListIndex(), 0);
-    EXPECT_EQ(Text1(), first);
-}
-
-TEST_F(Form1Lists, TheShownTextComesBackByteForByte) {
-    const int alpha = Items(*form->List1)[0] == "Alpha" ? 0 : 1;
-    form->List1->SetListIndex(alpha);
-    // What the box gives back is what the library holds, CR LF and tabs included.
-    EXPECT_EQ(FindSectionText(form->sectionTable(), "Alpha"), kAlphaText);
-    EXPECT_EQ(FromTextBox(form->Text1->toPlainText()), kAlphaText);
-}
-
-TEST_F(Form1Lists, ABuildEntryWithoutASectionEmptiesTheTextAndAppliesTheRules) {
-    form->List2->AddItem("Nowhere");
-    EXPECT_FALSE(form->Command1->isEnabled());  // adding runs no Click
-    form->List2->SetListIndex(0);
-    EXPECT_TRUE(form->Text1->toPlainText().isEmpty());
+TEST_F(Form1View, ShowsWhatTheLogicSetsLater) {
+    form->logic().LibrarySelected(1);
+    form->logic().MoveToBuildList();
+    EXPECT_EQ(Items(*form->List2), Names{"Beta"});
     EXPECT_TRUE(form->Image1->isHidden());
     EXPECT_FALSE(form->Image2->isHidden());
     EXPECT_TRUE(form->Command1->isEnabled());
-    EXPECT_TRUE(form->Command5->isEnabled());
+    ExpectTheFormShowsTheLogic(*form);
 
-    // Back to the library list: the marker moves, the buttons stay.
-    form->List1->SetListIndex(1);
-    EXPECT_FALSE(form->Image1->isHidden());
-    EXPECT_TRUE(form->Image2->isHidden());
-    EXPECT_TRUE(form->Command1->isEnabled());
-}
+    form->logic().MoveUp();  // nothing above: no change
+    form->logic().Select(WindowList::Build, -1);
+    EXPECT_TRUE(form->List2->selectedItems().isEmpty());
+    ExpectTheFormShowsTheLogic(*form);
 
-TEST_F(Form1Lists, ClickingAnEntryWithTheMouseRunsItsClick) {
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    form->List2->AddItem("Nowhere");
-    const QRect rect = form->List2->visualItemRect(form->List2->item(0));
-    QTest::mouseClick(form->List2->viewport(), Qt::LeftButton, {}, rect.center());
-    EXPECT_EQ(form->List2->ListIndex(), 0);
-    EXPECT_TRUE(form->Image1->isHidden());
-    EXPECT_TRUE(form->Command1->isEnabled());
-}
-
-TEST_F(Form1Lists, TheModeSwitchReloadsBothListsEveryTime) {
-    form->List2->AddItem("Alpha");
-    form->List2->SetListIndex(0);
-    ASSERT_TRUE(form->Command5->isEnabled());
-
-    form->Check1->click();
+    form->logic().ExtractModeClicked(true);
     EXPECT_TRUE(form->Check1->isChecked());
-    EXPECT_EQ(Items(*form->List1), std::vector<std::string>{"Gamma"});
-    EXPECT_EQ(form->List1->ListIndex(), 0);
-    EXPECT_EQ(Text1(), "\t<Launch.Addon>\n\t\t<Name>Gamma</Name>\n\t</Launch.Addon>\n");
-    EXPECT_EQ(form->List2->ListCount(), 0);
-    EXPECT_EQ(form->Label2->text().toStdString(), "EXTRACT Files - Save/Add as needed.");
-    EXPECT_FALSE(form->Command1->isEnabled());
-    EXPECT_FALSE(form->Command5->isEnabled());
+    EXPECT_EQ(form->Label2->text().toStdString(), kExtractModeCaption);
+    EXPECT_EQ(Items(*form->List1), Names{"Gamma"});
+    EXPECT_TRUE(form->List2->ListCount() == 0);
+    ExpectTheFormShowsTheLogic(*form);
 
-    // In extract mode "Save Configuration" stays off whatever the build list holds.
-    form->List2->AddItem("Gamma");
-    form->List2->SetListIndex(0);
-    EXPECT_TRUE(form->Command1->isEnabled());
-    EXPECT_FALSE(form->Command5->isEnabled());
-
-    form->Check1->click();
-    EXPECT_FALSE(form->Check1->isChecked());
-    EXPECT_EQ(form->List1->ListCount(), 2);
-    EXPECT_EQ(form->List2->ListCount(), 0);
-    EXPECT_EQ(form->Label2->text().toStdString(), "SECTION Files - Add to the right.");
-    EXPECT_TRUE(h.messages.texts().empty());
+    h.dialogs.Choose("/elsewhere/dll.xml");
+    form->logic().Browse();
+    EXPECT_EQ(form->Label1->text().toStdString(), "/elsewhere/dll.xml");
+    ExpectTheFormShowsTheLogic(*form);
 }
 
-TEST_F(Form1Lists, SwitchingToAModeWithoutFilesKeepsTextAndMarkers) {
-    std::filesystem::remove(h.app.file("Gamma.extract"));
-    form->List2->AddItem("Beta");
-    form->List2->SetListIndex(0);
-    const std::string shown = Text1();
-
-    form->Check1->click();
-    EXPECT_EQ(form->List1->ListCount(), 0);
-    EXPECT_EQ(form->List2->ListCount(), 0);
-    EXPECT_EQ(Text1(), shown);
-    EXPECT_FALSE(form->Image2->isHidden());
-    EXPECT_FALSE(form->Command1->isEnabled());
-    EXPECT_FALSE(form->Command5->isEnabled());
+TEST_F(Form1View, ArrowKeysInTheListReachTheLogic) {
+    Show();
+    form->List1->setFocus();
+    QTest::keyClick(form->List1, Qt::Key_Down);
+    EXPECT_EQ(form->logic().selection(WindowList::Library), 1);
+    EXPECT_EQ(Text1(), Section("Beta"));
+    ExpectTheFormShowsTheLogic(*form);
+    QTest::keyClick(form->List1, Qt::Key_Up);
+    EXPECT_EQ(form->logic().selection(WindowList::Library), 0);
+    EXPECT_EQ(Text1(), Section("Alpha"));
+    ExpectTheFormShowsTheLogic(*form);
 }
 
-TEST_F(Form1Lists, AFailedScanDuringTheModeSwitchIsReported) {
-    for (int i = 0; i < 102; ++i) {
-        h.app.write("e" + std::to_string(i) + ".extract", Section("e"));
-    }
-    form->List2->AddItem("Alpha");
-    form->List2->SetListIndex(0);
-    form->Check1->click();
+TEST_F(Form1View, MouseClicksAndDoubleClicksReachTheLogic) {
+    Show();
+    const auto at = [](ListBox* list, int i) {
+        return list->visualItemRect(list->item(i)).center();
+    };
+    QTest::mouseClick(form->List1->viewport(), Qt::LeftButton, {}, at(form->List1, 1));
+    EXPECT_EQ(form->logic().selection(WindowList::Library), 1);
+    EXPECT_EQ(Text1(), Section("Beta"));
 
-    ASSERT_EQ(h.messages.texts().size(), 1u);
-    EXPECT_NE(h.messages.texts()[0].find("more than 101 EXTRACT files"), std::string::npos);
-    EXPECT_EQ(form->List1->ListIndex(), -1);
-    EXPECT_EQ(form->List2->ListCount(), 0);
-    // The caption and the buttons keep their earlier state.
-    EXPECT_EQ(form->Label2->text().toStdString(), "SECTION Files - Add to the right.");
-    EXPECT_TRUE(form->Command1->isEnabled());
+    // As a user does it: a click, then the second press.
+    QTest::mouseClick(form->List1->viewport(), Qt::LeftButton, {}, at(form->List1, 0));
+    QTest::mouseDClick(form->List1->viewport(), Qt::LeftButton, {}, at(form->List1, 0));
+    EXPECT_EQ(form->logic().names(WindowList::Build), Names{"Alpha"});
+    ExpectTheFormShowsTheLogic(*form);
+
+    QTest::mouseClick(form->Command3, Qt::LeftButton);  // Beta, the first entry now
+    ASSERT_EQ(form->logic().names(WindowList::Build), (Names{"Alpha", "Beta"}));
+    QTest::mouseClick(form->List2->viewport(), Qt::LeftButton, {}, at(form->List2, 0));
+    EXPECT_EQ(form->logic().selection(WindowList::Build), 0);
+    EXPECT_EQ(form->logic().activeList(), WindowList::Build);
+    ExpectTheFormShowsTheLogic(*form);
+
+    QTest::mouseClick(form->Check1, Qt::LeftButton);
+    EXPECT_TRUE(form->logic().extractMode());
+    ExpectTheFormShowsTheLogic(*form);
+}
+
+// What the user types reaches the logic before the next command runs.
+TEST_F(Form1View, AnEditOfTheTextBoxReachesTheLogicBeforeACommand) {
+    Show();
+    form->Text1->setPlainText(QStringLiteral("<Name>Typed</Name>"));
+    form->Text1->moveCursor(QTextCursor::End);
+    QTest::keyClick(form->Text1, Qt::Key_Return);
+    QTest::keyClicks(form->Text1, "caf");
+    form->Text1->insertPlainText(QString::fromUtf8("\u00e9"));
+    QTest::mouseClick(form->Command2, Qt::LeftButton);
+
+    EXPECT_EQ(h.messages.texts(), std::vector<std::string>{"Section Saved!"});
+    EXPECT_EQ(h.memory.Get(h.AppFile("Typed.section")), "<Name>Typed</Name>\r\ncaf\xE9\r\n");
+    EXPECT_EQ(form->logic().sectionText(), "<Name>Typed</Name>\r\ncaf\xE9");
+}
+
+TEST_F(Form1View, EveryButtonReachesItsCommand) {
+    // Two of them, by what they do to the window; the others forward the same way.
+    form->Command3->click();
+    EXPECT_EQ(form->logic().names(WindowList::Build), Names{"Alpha"});
+    form->Command4->click();
+    EXPECT_EQ(form->logic().names(WindowList::Library), (Names{"Beta", "Alpha"}));
+    ExpectTheFormShowsTheLogic(*form);
+}
+
+TEST_F(Form1View, PreviewSaveOpensForm2OverThePreview) {
+    form->Command3->click();
+    int previews = 0;
+    form->runPreview = [&](Form2& form2) {
+        ++previews;
+        EXPECT_TRUE(form2.isModal());
+        EXPECT_EQ(form2.parentWidget(), form);
+        EXPECT_EQ(form2.logic().dllXmlPath(), h.dllXmlPath());
+        EXPECT_EQ(FromTextBox(*form2.Text1), form2.logic().text());
+        h.messages.Answer(MessageAnswer::Yes);
+        form2.Command1->click();
+    };
+    form->Command1->click();
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(h.messages.texts(),
+              (std::vector<std::string>{"Are you sure you want to save a new DLL.XML file?",
+                                        "DLL.XML file saved!"}));
+    EXPECT_NE(h.memory.Get(h.dllXmlPath()).find(Section("Alpha")), std::string::npos);
+}
+
+TEST_F(Form1View, ExitClosesTheWindow) {
+    Show();
+    form->Command11->click();
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST(Form1Window, ControlsStandAtTheirPlacesAndCaptionsFit) {
     Form1Harness h;
+    h.UseMemory();
     h.WriteBaseXml();
-    h.WriteDllXml("x\r\n");
-    Form1& form = h.Start();
-    EXPECT_EQ(form.size(), QSize(632, 562));
+    h.WriteDllXml(kSomeDllXml);
+    Form1& form = h.StartForm();
+    EXPECT_EQ(form.size(), QSize(632, 569));
+    EXPECT_EQ(form.size(), QSize(TwipsToPixels(kForm1Width), TwipsToPixels(kForm1Height)));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
 
+    std::set<std::string> placed;
     for (const ControlPlace& p : kForm1Places) {
         const QString name = QString::fromLatin1(p.name.data(), static_cast<int>(p.name.size()));
         auto* control = form.findChild<QWidget*>(name);
         ASSERT_NE(control, nullptr) << p.name;
+        placed.insert(std::string(p.name));
         EXPECT_EQ(control->geometry(), QRect(p.left / 15, p.top / 15, p.width / 15, p.height / 15))
             << p.name;
         EXPECT_FALSE(control->accessibleName().isEmpty()) << p.name;
@@ -330,6 +253,15 @@ TEST(Form1Window, ControlsStandAtTheirPlacesAndCaptionsFit) {
             EXPECT_EQ(control->accessibleName(), caption) << p.name;
         }
     }
+    // Every button has its place, "Check DLL.XML" among them.
+    for (QPushButton* button : form.findChildren<QPushButton*>()) {
+        EXPECT_TRUE(placed.count(button->objectName().toStdString()))
+            << button->objectName().toStdString();
+    }
+    EXPECT_EQ(form.Command15->text().toStdString(), "Check DLL.XML");
+    EXPECT_GE(form.Command15->geometry().top(), form.Command13->geometry().bottom());
+    EXPECT_GE(form.Command11->geometry().top(), form.Command15->geometry().bottom());
+    EXPECT_LE(form.Command11->geometry().bottom(), form.height());
     EXPECT_EQ(form.Command6->parentWidget(), form.Frame1);
     EXPECT_EQ(form.Command7->parentWidget(), form.Frame1);
     EXPECT_EQ(form.Text1->accessibleName().toStdString(), "Section text");
@@ -341,20 +273,24 @@ TEST(Form1Window, ControlsStandAtTheirPlacesAndCaptionsFit) {
     EXPECT_EQ(form.Text1->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(form.Text1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(form.Text1->font().pointSizeF(), 9.75);
-    EXPECT_TRUE(form.Text1->font().fixedPitch() || QFontInfo(form.Text1->font()).fixedPitch());
+    ExpectOneWidthForEveryLetter(*form.Text1);
     EXPECT_TRUE(form.Command3->font().bold());
     EXPECT_EQ(form.Command3->font().pointSizeF(), 12.0);
     for (QPushButton* b : form.findChildren<QPushButton*>()) {
         EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
         EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
     }
+    EXPECT_FALSE(form.windowIcon().isNull());
+    EXPECT_EQ(form.windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+              WindowIconImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST(Form1Window, TabWalksTheControlsInTheirOrder) {
     Form1Harness h;
+    h.UseMemory();
     h.WriteBaseXml();
-    h.WriteDllXml("x\r\n");
-    Form1& form = h.Start();
+    h.WriteDllXml(kSomeDllXml);
+    Form1& form = h.StartForm();
     form.Command1->setEnabled(true);
     form.Command5->setEnabled(true);
     std::vector<std::string> order;
@@ -400,13 +336,16 @@ TEST(MarkerPicture, IsABlackArrowOnSilver) {
 
 TEST(MarkerPicture, SitsUnstretchedInsideItsBorderAboveEachList) {
     Form1Harness h;
+    h.UseMemory();
     h.WriteBaseXml();
-    h.WriteDllXml("x\r\n");
-    Form1& form = h.Start();
+    h.WriteDllXml(kSomeDllXml);
+    Form1& form = h.StartForm();
     for (QLabel* image : {form.Image1, form.Image2}) {
         EXPECT_EQ(image->pixmap().size(), QSize(30, 30));
         EXPECT_FALSE(image->hasScaledContents());
         EXPECT_EQ(image->contentsRect().size(), QSize(30, 30));
+        EXPECT_EQ(image->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                  MarkerPicture().convertToFormat(QImage::Format_RGB32));
     }
     EXPECT_NEAR(form.Image1->geometry().center().x(), form.List1->geometry().center().x(), 2);
     EXPECT_NEAR(form.Image2->geometry().center().x(), form.List2->geometry().center().x(), 2);

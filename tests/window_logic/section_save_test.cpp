@@ -1,15 +1,12 @@
+// "Save Section": the text box as the section file named after its <Name>.
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <filesystem>
+#include <string>
+#include <vector>
 
-#include "tests/support/memory_file_system.h"
-#include "tests/ui/form1_harness.h"
-#include "ui/ansi_text.h"
-#include "ui/list_box.h"
+#include "tests/window_logic/window_harness.h"
 
 namespace tavlo::test {
 namespace {
@@ -18,81 +15,73 @@ using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
 
 constexpr const char* kSaved = "Section Saved!";
-constexpr const char* kAlphaFile =
-    "\t<Launch.Addon>\r\n\t\t<Name>Alpha</Name>\r\n\t</Launch.Addon>\r\n";
 constexpr const char* kAlphaExtract =
     "\t<Launch.Addon>\r\n\r\n\t\t<Name>ALPHA</Name>\r\n\t</Launch.Addon>\r\n\r\n";
 
-const SectionEntry* Entry(const Form1& form, const std::string& name) {
-    const SectionTable& table = form.sectionTable();
-    for (int i = 0; i < table.count; ++i) {
-        if (table.entries[static_cast<std::size_t>(i)].name == name) {
-            return &table.entries[static_cast<std::size_t>(i)];
-        }
-    }
-    return nullptr;
-}
-
 // A window over Alpha.section and Beta.section, with ALPHA.extract and
-// gamma.extract for extract mode. Alpha is in the build list.
+// gamma.extract for extract mode. The first entry of the mode is in the
+// build list: Alpha, or gamma in extract mode.
 class SectionSaveWindow {
 public:
     explicit SectionSaveWindow(bool extractMode = false) {
         h.WriteBaseXml();
-        h.app.write("Alpha.section", kAlphaFile);
-        h.app.write("Beta.section", "\t<Launch.Addon>\r\n\t\t<Name>Beta</Name>\r\n");
-        h.app.write("ALPHA.extract", kAlphaExtract);
-        h.app.write("gamma.extract", "\t<Launch.Addon>\r\n\t\t<Name>gamma</Name>\r\n");
-        form = &h.Start();
+        h.WriteApp("Alpha.section", Section("Alpha"));
+        h.WriteApp("Beta.section", "\t<Launch.Addon>\r\n\t\t<Name>Beta</Name>\r\n");
+        h.WriteApp("ALPHA.extract", kAlphaExtract);
+        h.WriteApp("gamma.extract", "\t<Launch.Addon>\r\n\t\t<Name>gamma</Name>\r\n");
+        window = &h.Start();
         if (extractMode) {
-            form->Check1->setChecked(true);
+            h.view.ClickExtractMode(*window);
         }
-        form->List1->SetListIndex(0);
-        form->List2->AddItem("Alpha");
+        h.MoveRight({extractMode ? "gamma" : "Alpha"});
         h.messages.clear();
     }
 
-    void Type(const std::string& ansi) { form->Text1->setPlainText(ToTextBox(ansi)); }
+    void Type(const std::string& text) { h.view.Type(*window, text); }
+    const Names& Library() const { return h.view.library.entries; }
 
-    Form1Harness h;
-    Form1* form = nullptr;
+    WindowHarness h;
+    MainWindow* window = nullptr;
 };
 
-TEST(Form1SectionSave, ANewSectionInSectionModeReloadsTheList) {
+TEST(SectionSave, ANewSectionInSectionModeReloadsTheList) {
     SectionSaveWindow w;
     const std::string text = "  <Launch.Addon>\r\n <Name>Delta</Name>\r\n</Launch.Addon>";
     w.Type(text);
-    w.form->Command2->click();
+    w.window->SaveSection();
 
     EXPECT_THAT(w.h.messages.texts(), ElementsAre(kSaved));
     EXPECT_EQ(w.h.app.read("Delta.section"), text + "\r\n");
-    EXPECT_THAT(Items(*w.form->List1), UnorderedElementsAre("Alpha", "Beta", "Delta"));
-    EXPECT_EQ(w.form->List1->ListIndex(), -1);
-    EXPECT_THAT(Items(*w.form->List2), ElementsAre("Alpha"));
-    EXPECT_EQ(FromTextBox(w.form->Text1->toPlainText()), text);
-    ASSERT_NE(Entry(*w.form, "Delta"), nullptr);
-    EXPECT_EQ(Entry(*w.form, "Delta")->text,
+    EXPECT_THAT(w.Library(), UnorderedElementsAre("Alpha", "Beta", "Delta"));
+    EXPECT_EQ(w.h.view.library.selected, -1);
+    EXPECT_THAT(w.h.view.build.entries, ElementsAre("Alpha"));
+    EXPECT_EQ(w.h.view.sectionText, text);
+    ASSERT_NE(Entry(*w.window, "Delta"), nullptr);
+    EXPECT_EQ(Entry(*w.window, "Delta")->text,
               "\t<Launch.Addon>\r\n\t\t<Name>Delta</Name>\r\n\t</Launch.Addon>\r\n");
+    EXPECT_TRUE(ShowsTheWindow(w.h.view, *w.window));
 }
 
-TEST(Form1SectionSave, ANewSectionInExtractModeOnlyUpdatesTheTable) {
+TEST(SectionSave, ANewSectionInExtractModeOnlyUpdatesTheTable) {
     SectionSaveWindow w(true);
-    ASSERT_THAT(Items(*w.form->List1), UnorderedElementsAre("ALPHA", "gamma"));
+    ASSERT_THAT(w.Library(), ElementsAre("ALPHA"));
     const std::string text = "<Name>Gamma</Name>\r\nedited";
     w.Type(text);
-    w.form->Command2->click();
+    w.window->SaveSection();
 
     EXPECT_THAT(w.h.messages.texts(), ElementsAre(kSaved));
     EXPECT_EQ(w.h.app.read("Gamma.section"), text + "\r\n");
     EXPECT_EQ(w.h.app.read("gamma.extract"), "\t<Launch.Addon>\r\n\t\t<Name>gamma</Name>\r\n");
-    EXPECT_THAT(Items(*w.form->List1), UnorderedElementsAre("ALPHA", "gamma"));
-    EXPECT_EQ(Entry(*w.form, "gamma")->text, text);
-    EXPECT_EQ(Entry(*w.form, "ALPHA")->text,
+    EXPECT_THAT(w.Library(), ElementsAre("ALPHA"));
+    EXPECT_THAT(w.h.view.build.entries, ElementsAre("gamma"));
+    EXPECT_EQ(Entry(*w.window, "gamma")->text, text);
+    EXPECT_EQ(Entry(*w.window, "ALPHA")->text,
               "\t<Launch.Addon>\r\n\t\t<Name>ALPHA</Name>\r\n\t</Launch.Addon>\r\n");
+    EXPECT_TRUE(ShowsTheWindow(w.h.view, *w.window));
 }
 
 // An existing Alpha.section, in both modes, with the question answered both ways.
-TEST(Form1SectionSave, OverwritingAsksFirst) {
+TEST(SectionSave, OverwritingAsksFirst) {
     struct Case {
         const char* what;
         bool extractMode;
@@ -108,14 +97,14 @@ TEST(Form1SectionSave, OverwritingAsksFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SectionSaveWindow w(c.extractMode);
-        const std::vector<std::string> listBefore = Items(*w.form->List1);
-        const int selectedBefore = w.form->List1->ListIndex();
-        const std::string entryBefore = Entry(*w.form, c.entry)->text;
+        const Names listBefore = w.Library();
+        const int selectedBefore = w.h.view.library.selected;
+        const std::string entryBefore = Entry(*w.window, c.entry)->text;
         // Spaces around the name are trimmed; the text is saved as typed.
         const std::string text = "\t<Launch.Addon>\r\n  <NAME> Alpha </NAME>\r\nnew\r\n";
         w.Type(text);
         w.h.messages.Answer(c.answer);
-        w.form->Command2->click();
+        w.window->SaveSection();
 
         ASSERT_GE(w.h.messages.shown().size(), 1u);
         EXPECT_EQ(w.h.messages.shown()[0].text,
@@ -128,20 +117,21 @@ TEST(Form1SectionSave, OverwritingAsksFirst) {
         } else {
             EXPECT_EQ(w.h.messages.texts().size(), 1u);
         }
-        EXPECT_EQ(w.h.app.read("Alpha.section"), yes ? text + "\r\n" : std::string(kAlphaFile));
-        EXPECT_EQ(Entry(*w.form, c.entry)->text, yes ? text : entryBefore);
+        EXPECT_EQ(w.h.app.read("Alpha.section"), yes ? text + "\r\n" : Section("Alpha"));
+        EXPECT_EQ(Entry(*w.window, c.entry)->text, yes ? text : entryBefore);
         EXPECT_EQ(w.h.app.read("ALPHA.extract"), kAlphaExtract);
         // No reload: the list and its selection stay.
-        EXPECT_EQ(Items(*w.form->List1), listBefore);
-        EXPECT_EQ(w.form->List1->ListIndex(), selectedBefore);
+        EXPECT_EQ(w.Library(), listBefore);
+        EXPECT_EQ(w.h.view.library.selected, selectedBefore);
+        EXPECT_TRUE(ShowsTheWindow(w.h.view, *w.window));
     }
 }
 
-TEST(Form1SectionSave, AnExistingFileInOtherLetterCaseIsReplacedUnderItsOwnName) {
+TEST(SectionSave, AnExistingFileInOtherLetterCaseIsReplacedUnderItsOwnName) {
     SectionSaveWindow w;
     w.Type("<Name>alpha</Name>");
     w.h.messages.Answer(MessageAnswer::Yes);
-    w.form->Command2->click();
+    w.window->SaveSection();
 
     EXPECT_EQ(w.h.messages.texts().front(),
               "alpha.section already exists. Are you sure you want to overwrite?");
@@ -151,15 +141,15 @@ TEST(Form1SectionSave, AnExistingFileInOtherLetterCaseIsReplacedUnderItsOwnName)
                                      "gamma.extract", "base.xml"));
 }
 
-TEST(Form1SectionSave, AnEmptyNameWritesDotSection) {
+TEST(SectionSave, AnEmptyNameWritesDotSection) {
     SectionSaveWindow w;
     w.Type("<Name>   </Name>");
-    w.form->Command2->click();
+    w.window->SaveSection();
     EXPECT_THAT(w.h.messages.texts(), ElementsAre(kSaved));
     EXPECT_EQ(w.h.app.read(".section"), "<Name>   </Name>\r\n");
 }
 
-TEST(Form1SectionSave, ATextWithoutAUsableNameIsNotSaved) {
+TEST(SectionSave, ATextWithoutAUsableNameIsNotSaved) {
     const std::string noName =
         "The section could not be saved because its text has no name. Please put the section's "
         "name between a \"<Name>\" and a \"</Name>\" tag, in that order.";
@@ -187,37 +177,70 @@ TEST(Form1SectionSave, ATextWithoutAUsableNameIsNotSaved) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         SectionSaveWindow w;
-        const std::vector<std::string> listBefore = Items(*w.form->List1);
-        const std::string alphaBefore = Entry(*w.form, "Alpha")->text;
+        const Names listBefore = w.Library();
+        const std::string alphaBefore = Entry(*w.window, "Alpha")->text;
         w.Type(c.text);
-        w.form->Command2->click();
+        w.window->SaveSection();
 
         EXPECT_THAT(w.h.messages.texts(), ElementsAre(c.message));
         EXPECT_THAT(w.h.app.names(),
                     UnorderedElementsAre("Alpha.section", "Beta.section", "ALPHA.extract",
                                          "gamma.extract", "base.xml"));
-        EXPECT_EQ(Items(*w.form->List1), listBefore);
-        EXPECT_EQ(Entry(*w.form, "Alpha")->text, alphaBefore);
+        EXPECT_EQ(w.Library(), listBefore);
+        EXPECT_EQ(Entry(*w.window, "Alpha")->text, alphaBefore);
     }
 }
 
-TEST(Form1SectionSave, AFailedWriteNamesTheFileAndTheReason) {
-    Form1Harness h;
-    MemoryFileSystem memory;
-    h.files = &memory;
-    memory.Put(h.app.path() + "/base.xml", kBaseXml);
-    memory.Put(h.app.path() + "/Alpha.section", kAlphaFile);
-    Form1& form = h.Start();
-    memory.FailWriteOf(h.app.path() + "/Delta.section");
+// What the user typed last is saved.
+TEST(SectionSave, SavesTheTextAsLastTyped) {
+    SectionSaveWindow w;
+    w.Type("<Name>Epsilon</Name>\r\nfirst");
+    w.Type("<Name>Epsilon</Name>\r\nsecond");
+    w.window->SaveSection();
+    EXPECT_EQ(w.h.app.read("Epsilon.section"), "<Name>Epsilon</Name>\r\nsecond\r\n");
+}
+
+TEST(SectionSave, AFailedWriteNamesTheFileAndTheReason) {
+    WindowHarness h;
+    h.UseMemory();
+    h.WriteBaseXml();
+    h.WriteApp("Alpha.section", Section("Alpha"));
+    MainWindow& window = h.Start();
+    h.memory.FailWriteOf(h.AppFile("Delta.section"));
     h.messages.clear();
-    form.Text1->setPlainText(ToTextBox("<Name>Delta</Name>"));
-    form.Command2->click();
+    h.view.Type(window, "<Name>Delta</Name>");
+    window.SaveSection();
 
     EXPECT_THAT(h.messages.texts(),
                 ElementsAre("There was an error saving the section titled \"Delta\" to the file " +
-                            h.app.path() + "/Delta.section: No space left on device."));
-    EXPECT_THAT(Items(*form.List1), ElementsAre("Alpha"));
-    EXPECT_EQ(form.List1->ListIndex(), 0);
+                            h.AppFile("Delta.section") + ": No space left on device."));
+    EXPECT_THAT(h.view.library.entries, ElementsAre("Alpha"));
+    EXPECT_EQ(h.view.library.selected, 0);
+    EXPECT_TRUE(ShowsTheWindow(h.view, window));
+}
+
+// A new section past the 101 the library holds is saved; the reload says
+// that only the first 101 are listed, and those keep their texts.
+TEST(SectionSave, ANewSectionPastTheLimitIsSavedAndTheReloadSaysSo) {
+    WindowHarness h;
+    h.UseMemory();
+    h.WriteBaseXml();
+    for (int i = 0; i < 101; ++i) {
+        h.WriteApp("s" + std::to_string(i) + ".section", Section("s" + std::to_string(i)));
+    }
+    MainWindow& window = h.Start();
+    ASSERT_THAT(h.messages.texts(), ElementsAre(kNoDllXmlMessage));
+    h.messages.clear();
+    h.view.Type(window, Section("Later"));
+    window.SaveSection();
+
+    EXPECT_THAT(h.messages.texts(),
+                ElementsAre(TooManyFilesMessage("SECTION", h.app.path()), kSaved));
+    EXPECT_EQ(h.memory.Get(h.AppFile("Later.section")), Section("Later") + "\r\n");
+    EXPECT_EQ(h.view.library.entries.size(), 101u);
+    EXPECT_EQ(window.sectionTable().count, 101);
+    EXPECT_EQ(FindSectionText(window.sectionTable(), "s100"), Section("s100"));
+    EXPECT_TRUE(ShowsTheWindow(h.view, window));
 }
 
 }  // namespace

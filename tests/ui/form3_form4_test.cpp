@@ -1,0 +1,181 @@
+// The Qt report of the dll.xml check (Form3) and progress window (Form4) as
+// views: their controls, places and captions, and that their buttons reach
+// the logic.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "tests/support/memory_file_system.h"
+#include "tests/support/scripted_message_box.h"
+#include "tests/window_logic/window_harness.h"
+#include "ui/Form3.h"
+#include "ui/Form4.h"
+#include "ui/section_text_box.h"
+#include "window_logic/check_report_window.h"
+#include "window_logic/progress_window.h"
+#include "window_logic/window_layout.h"
+
+namespace tavlo::test {
+namespace {
+
+constexpr const char* kPath = "/fsx/dll.xml";
+// Four lines, the second and the third with a fault.
+constexpr const char* kDamaged =
+    "<SimBase.Document Type=\"Launch\" version=\"1,0\">\r\n"
+    "  <Descr>A & B</Descr>\r\n"
+    "  </Launch.Addon>\r\n"
+    "</SimBase.Document>\r\n";
+
+QRect Pixels(const ControlPlace& p) {
+    return QRect(p.left / 15, p.top / 15, p.width / 15, p.height / 15);
+}
+
+template <std::size_t N>
+void ExpectPlacesAndCaptionsThatFit(QWidget& window, const std::array<ControlPlace, N>& places) {
+    for (const ControlPlace& p : places) {
+        const QString name = QString::fromLatin1(p.name.data(), static_cast<int>(p.name.size()));
+        auto* control = window.findChild<QWidget*>(name);
+        ASSERT_NE(control, nullptr) << p.name;
+        EXPECT_EQ(control->geometry(), Pixels(p)) << p.name;
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << p.name;
+        if (auto* button = qobject_cast<QPushButton*>(control)) {
+            EXPECT_EQ(button->accessibleName(), button->text()) << p.name;
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width())
+                << p.name;
+            EXPECT_LE(button->fontMetrics().height(), button->height()) << p.name;
+        }
+    }
+}
+
+// The line (from 1) the text box's selection covers whole, or -1.
+int SelectedLine(const QPlainTextEdit& box) {
+    const QTextCursor cursor = box.textCursor();
+    const QTextBlock block = box.document()->findBlock(cursor.selectionStart());
+    const bool whole = cursor.selectionStart() == block.position() &&
+                       cursor.selectionEnd() == block.position() + block.length() - 1;
+    return whole ? block.blockNumber() + 1 : -1;
+}
+
+class Form3View : public ::testing::Test {
+protected:
+    MemoryFileSystem files;
+    ScriptedMessageBox messages;
+};
+
+TEST_F(Form3View, ControlsStandAtTheirPlacesAndShowTheReport) {
+    CheckReportWindow report(messages, files, kPath, kDamaged, kBaseXml);
+    ASSERT_GE(report.problemLines().size(), 2u);
+    Form3 form3(report);
+    EXPECT_EQ(form3.objectName().toStdString(), "Form3");
+    EXPECT_EQ(form3.windowTitle().toStdString(), std::string("Check DLL.XML - ") + kPath);
+    EXPECT_TRUE(form3.isModal());
+    EXPECT_EQ(form3.size(), QSize(TwipsToPixels(kForm3Width), TwipsToPixels(kForm3Height)));
+    EXPECT_EQ(form3.minimumSize(), form3.maximumSize());
+    ExpectPlacesAndCaptionsThatFit(form3, kForm3Places);
+    EXPECT_EQ(form3.Command1->text().toStdString(), "Repair...");
+    EXPECT_EQ(form3.Command2->text().toStdString(), "Restore Backup...");
+    EXPECT_EQ(form3.Command3->text().toStdString(), "Close");
+
+    ASSERT_EQ(form3.List1->count(), static_cast<int>(report.problemLines().size()));
+    for (int i = 0; i < form3.List1->count(); ++i) {
+        EXPECT_EQ(form3.List1->item(i)->text().toStdString(), report.problemLines()[i]);
+    }
+    EXPECT_EQ(form3.List1->currentRow(), 0);
+    EXPECT_TRUE(form3.Text1->isReadOnly());
+    EXPECT_EQ(FromTextBox(*form3.Text1), kDamaged);
+    EXPECT_EQ(SelectedLine(*form3.Text1), report.problemLineNumbers()[0]);
+
+    // A click on another problem shows its line.
+    form3.List1->setCurrentRow(1);
+    EXPECT_EQ(SelectedLine(*form3.Text1), report.problemLineNumbers()[1]);
+    // No backup: nothing to restore.
+    form3.show();
+    EXPECT_FALSE(form3.Command2->isVisible());
+    QTest::mouseClick(form3.Command3, Qt::LeftButton);
+    EXPECT_FALSE(form3.isVisible());
+}
+
+TEST_F(Form3View, RestoreBackupReachesTheLogic) {
+    files.Put(std::string(kPath) + ".orig", kBaseXml);
+    files.Put(kPath, kDamaged);
+    CheckReportWindow report(messages, files, kPath, kDamaged, kBaseXml);
+    Form3 form3(report);
+    form3.show();
+    ASSERT_TRUE(form3.Command2->isVisible());
+    messages.Answer(MessageAnswer::Yes);
+    QTest::mouseClick(form3.Command2, Qt::LeftButton);
+    EXPECT_EQ(files.Get(kPath), kBaseXml);
+    EXPECT_TRUE(report.wroteDllXml());
+    EXPECT_FALSE(form3.isVisible());
+}
+
+TEST(Form4View, ControlsStandAtTheirPlacesAndCancelReachesTheLogic) {
+    std::atomic<bool> sawCancel{false};
+    ProgressWindow progress("Writing extract files...", [&sawCancel](ProgressReport& report) {
+        report.Step(1, 4);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!report.Cancelled() && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        sawCancel = report.Cancelled();
+    });
+    Form4 form4(progress);
+    bool looked = false;
+    // Once the window is open: what it shows, then Cancel.
+    std::function<void()> look = [&] {
+        if (!form4.isVisible() || form4.ProgressBar1->value() != 250) {
+            QTimer::singleShot(10, look);
+            return;
+        }
+        looked = true;
+        EXPECT_EQ(form4.windowTitle().toStdString(), "Tavlo");
+        EXPECT_EQ(form4.size(), QSize(TwipsToPixels(kForm4Width), TwipsToPixels(kForm4Height)));
+        ExpectPlacesAndCaptionsThatFit(form4, kForm4Places);
+        EXPECT_EQ(form4.Label1->text().toStdString(), "Writing extract files...");
+        EXPECT_EQ(form4.Command1->text().toStdString(), "Cancel");
+        QTest::mouseClick(form4.Command1, Qt::LeftButton);
+        EXPECT_FALSE(form4.Command1->isEnabled());
+    };
+    QTimer::singleShot(10, look);
+    form4.Run();
+
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(progress.Finished());
+    EXPECT_TRUE(progress.cancelled());
+    EXPECT_TRUE(sawCancel);
+    EXPECT_FALSE(form4.isVisible());
+}
+
+TEST(Form4View, AShortCommandOpensNoWindow) {
+    int ran = 0;
+    ProgressWindow progress("Reading", [&ran](ProgressReport& report) {
+        report.Step(1, 1);
+        ++ran;
+    });
+    Form4 form4(progress);
+    bool opened = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { opened = opened || form4.isVisible(); });
+    watch.start(1);
+    form4.Run();
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(form4.isVisible());
+}
+
+}  // namespace
+}  // namespace tavlo::test

@@ -1,0 +1,407 @@
+#include "tests/window_logic/recording_main_view.h"
+
+#include <ostream>
+#include <sstream>
+
+#include "window_logic/check_report_window.h"
+#include "window_logic/preview_window.h"
+#include "window_logic/progress_window.h"
+
+namespace tavlo::test {
+namespace {
+
+constexpr MainCommand kEveryCommand[] = {
+    MainCommand::PreviewSave,
+    MainCommand::SaveSection,
+    MainCommand::MoveToBuildList,
+    MainCommand::MoveToLibraryList,
+    MainCommand::SaveConfiguration,
+    MainCommand::MoveUp,
+    MainCommand::MoveDown,
+    MainCommand::Browse,
+    MainCommand::LoadConfiguration,
+    MainCommand::ExtractSections,
+    MainCommand::Exit,
+    MainCommand::OpenXmlFolder,
+    MainCommand::OpenDllXml,
+    MainCommand::RegistryCheck,
+    MainCommand::CheckDllXml,
+};
+
+const char* ListName(WindowList list) {
+    return list == WindowList::Library ? "library" : "build";
+}
+
+const char* ReportCommandCaption(ReportCommand command) {
+    switch (command) {
+        case ReportCommand::Repair:
+            return "Repair...";
+        case ReportCommand::RestoreBackup:
+            return "Restore Backup...";
+        case ReportCommand::Close:
+            return "Close";
+    }
+    return "?";
+}
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::string Entries(const std::vector<std::string>& entries) {
+    std::ostringstream out;
+    out << "{";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        out << (i ? ", " : "") << Quoted(entries[i]);
+    }
+    out << "}";
+    return out.str();
+}
+
+PreviewRun RunOnePreview(PreviewWindow& preview, const PreviewUser& user) {
+    RecordingPreviewView view;
+    preview.Attach(view);
+    PreviewRun run{preview.dllXmlPath(), view.text, view.changes};
+    if (user) {
+        user(preview, view);
+    } else {
+        preview.Cancel();  // the user closes it with the close box
+    }
+    run.closed = view.closed;
+    run.saved = preview.saved();
+    return run;
+}
+
+}  // namespace
+
+const char* CommandCaption(MainCommand command) {
+    switch (command) {
+        case MainCommand::PreviewSave:
+            return "Preview/Save";
+        case MainCommand::SaveSection:
+            return "Save Section";
+        case MainCommand::MoveToBuildList:
+            return ">";
+        case MainCommand::MoveToLibraryList:
+            return "<";
+        case MainCommand::SaveConfiguration:
+            return "Save Configuration";
+        case MainCommand::MoveUp:
+            return "Move Up";
+        case MainCommand::MoveDown:
+            return "Move Down";
+        case MainCommand::Browse:
+            return "Browse";
+        case MainCommand::LoadConfiguration:
+            return "Load Configuration";
+        case MainCommand::ExtractSections:
+            return "Extract Sections";
+        case MainCommand::Exit:
+            return "Exit";
+        case MainCommand::OpenXmlFolder:
+            return "Open XML Folder";
+        case MainCommand::OpenDllXml:
+            return "Open DLL.XML";
+        case MainCommand::RegistryCheck:
+            return "Registry Check";
+        case MainCommand::CheckDllXml:
+            return "Check DLL.XML";
+    }
+    return "?";
+}
+
+void PrintTo(WindowList list, std::ostream* os) {
+    *os << (list == WindowList::Library ? "Library" : "Build");
+}
+
+// --- the preview -------------------------------------------------------------
+
+void RecordingPreviewView::ShowText(const std::string& shown) {
+    text = shown;
+    log.push_back("text " + Quoted(shown));
+}
+
+void RecordingPreviewView::ShowChanges(const std::vector<std::string>& shown) {
+    changes = shown;
+    log.push_back("changes " + Entries(shown));
+}
+
+void RecordingPreviewView::Close() {
+    closed = true;
+    log.push_back("closed");
+}
+
+// --- the check report --------------------------------------------------------
+
+void RecordingCheckReportView::ShowCaption(const std::string& shown) {
+    caption = shown;
+    log.push_back("caption " + Quoted(shown));
+}
+
+void RecordingCheckReportView::ShowProblems(const std::vector<std::string>& shown) {
+    problems = shown;
+    log.push_back("problems " + Entries(shown));
+}
+
+void RecordingCheckReportView::ShowProblemSelection(int index) {
+    selected = index;
+    log.push_back("problem selects " + std::to_string(index));
+}
+
+void RecordingCheckReportView::ShowFileText(const std::string& shown) {
+    fileText = shown;
+    log.push_back("file text");
+}
+
+void RecordingCheckReportView::ShowFileLine(int line) {
+    fileLine = line;
+    log.push_back("file line " + std::to_string(line));
+}
+
+void RecordingCheckReportView::ShowCommand(ReportCommand command, bool shown) {
+    visible[command] = shown;
+    log.push_back(std::string(ReportCommandCaption(command)) + (shown ? " shown" : " hidden"));
+}
+
+void RecordingCheckReportView::EnableCommand(ReportCommand command, bool on) {
+    enabled[command] = on;
+    log.push_back(std::string(ReportCommandCaption(command)) + (on ? " on" : " off"));
+}
+
+void RecordingCheckReportView::RunPreview(PreviewWindow& preview) {
+    log.push_back("preview opens");
+    previews.push_back(RunOnePreview(preview, onPreview));
+}
+
+void RecordingCheckReportView::Close() {
+    closed = true;
+    log.push_back("closed");
+}
+
+// --- the progress ------------------------------------------------------------
+
+void RecordingProgressView::ShowActivity(const std::string& shown) {
+    activity = shown;
+}
+
+void RecordingProgressView::ShowAmount(std::size_t doneSteps, std::size_t totalSteps) {
+    done = doneSteps;
+    total = totalSteps;
+}
+
+void RecordingProgressView::EnableCancel(bool on) {
+    cancelEnabled = on;
+}
+
+void RecordingProgressView::Close() {
+    closed = true;
+}
+
+// --- the main window ---------------------------------------------------------
+
+void RecordingMainView::ShowCaption(const std::string& shown) {
+    caption = shown;
+    log.push_back("caption " + Quoted(shown));
+}
+
+void RecordingMainView::ShowDllXmlPath(const std::string& shown) {
+    dllXmlPath = shown;
+    log.push_back("path " + Quoted(shown));
+}
+
+void RecordingMainView::ShowSectionText(const std::string& shown) {
+    sectionText = shown;
+    log.push_back("text " + Quoted(shown));
+}
+
+void RecordingMainView::ShowModeCaption(const std::string& shown) {
+    modeCaption = shown;
+    log.push_back("mode caption " + Quoted(shown));
+}
+
+void RecordingMainView::ShowExtractMode(bool checked) {
+    extractMode = checked;
+    log.push_back(checked ? "List Extracted checked" : "List Extracted unchecked");
+}
+
+// A list keeps its selection on the entry it was on, as a list box does:
+// entries come and go around it, and removing the selected entry leaves none.
+void RecordingMainView::AddListEntry(WindowList list, const std::string& name) {
+    List(list).entries.push_back(name);
+    log.push_back(std::string(ListName(list)) + " + " + Quoted(name));
+}
+
+void RecordingMainView::RemoveListEntry(WindowList list, int index) {
+    ListShown& shownList = List(list);
+    if (index < 0 || index >= static_cast<int>(shownList.entries.size())) {
+        ADD_FAILURE() << "no entry " << index << " in the " << ListName(list) << " list to remove";
+        return;
+    }
+    log.push_back(std::string(ListName(list)) + " - " +
+                  Quoted(shownList.entries[static_cast<std::size_t>(index)]));
+    shownList.entries.erase(shownList.entries.begin() + index);
+    if (shownList.selected == index) {
+        shownList.selected = -1;
+    } else if (shownList.selected > index) {
+        --shownList.selected;
+    }
+}
+
+void RecordingMainView::ChangeListEntry(WindowList list, int index, const std::string& name) {
+    ListShown& shownList = List(list);
+    if (index < 0 || index >= static_cast<int>(shownList.entries.size())) {
+        ADD_FAILURE() << "no entry " << index << " in the " << ListName(list) << " list to change";
+        return;
+    }
+    shownList.entries[static_cast<std::size_t>(index)] = name;
+    log.push_back(std::string(ListName(list)) + " " + std::to_string(index) + " = " + Quoted(name));
+}
+
+void RecordingMainView::ClearList(WindowList list) {
+    List(list).entries.clear();
+    List(list).selected = -1;
+    log.push_back(std::string(ListName(list)) + " cleared");
+}
+
+void RecordingMainView::ShowListSelection(WindowList list, int index) {
+    ListShown& shownList = List(list);
+    if (index >= static_cast<int>(shownList.entries.size())) {
+        ADD_FAILURE() << "no entry " << index << " in the " << ListName(list) << " list to select";
+    }
+    shownList.selected = index < 0 ? -1 : index;
+    log.push_back(std::string(ListName(list)) + " selects " +
+                  (index < 0 ? std::string("none")
+                             : Quoted(shownList.entries[static_cast<std::size_t>(index)])));
+}
+
+void RecordingMainView::ShowActiveList(WindowList list) {
+    marker = list;
+    log.push_back(std::string("marker over ") + ListName(list) + " list");
+}
+
+void RecordingMainView::EnableCommand(MainCommand command, bool on) {
+    enabled[command] = on;
+    log.push_back(std::string(CommandCaption(command)) + (on ? " on" : " off"));
+}
+
+void RecordingMainView::Close() {
+    closed = true;
+    log.push_back("closed");
+}
+
+void RecordingMainView::RunPreview(PreviewWindow& preview) {
+    log.push_back("preview opens");
+    previews.push_back(RunOnePreview(preview, onPreview));
+}
+
+void RecordingMainView::RunCheckReport(CheckReportWindow& report) {
+    ++checkReports;
+    log.push_back("check report opens");
+    RecordingCheckReportView view;
+    view.onPreview = onPreview;
+    report.Attach(view);
+    if (onCheckReport) {
+        onCheckReport(report, view);
+    } else {
+        report.Close();
+    }
+    previews.insert(previews.end(), view.previews.begin(), view.previews.end());
+}
+
+void RecordingMainView::RunProgress(ProgressWindow& progress) {
+    ++progressRuns;
+    log.push_back("progress runs: " + progress.activity());
+    if (onProgress) {
+        onProgress(progress);
+    } else {
+        progress.RunHere();
+    }
+}
+
+void RecordingMainView::Click(MainWindow& window, WindowList list, int index) {
+    ListShown& shownList = List(list);
+    if (index < 0 || index >= static_cast<int>(shownList.entries.size())) {
+        ADD_FAILURE() << "no entry " << index << " in the " << ListName(list) << " list to click";
+        return;
+    }
+    log.push_back("user clicks " + std::string(ListName(list)) + " " +
+                  Quoted(shownList.entries[static_cast<std::size_t>(index)]));
+    shownList.selected = index;
+    list == WindowList::Library ? window.LibrarySelected(index) : window.BuildSelected(index);
+}
+
+void RecordingMainView::DoubleClick(MainWindow& window, WindowList list, int index) {
+    Click(window, list, index);
+    log.push_back("user double-clicks");
+    list == WindowList::Library ? window.LibraryDoubleClicked() : window.BuildDoubleClicked();
+}
+
+void RecordingMainView::ClickExtractMode(MainWindow& window) {
+    extractMode = !extractMode;
+    log.push_back(extractMode ? "user checks List Extracted" : "user unchecks List Extracted");
+    window.ExtractModeClicked(extractMode);
+}
+
+void RecordingMainView::Type(MainWindow& window, const std::string& typed) {
+    sectionText = typed;
+    log.push_back("user types " + Quoted(typed));
+    window.SectionTextEdited(typed);
+}
+
+void RecordingMainView::Forget() {
+    caption.clear();
+    dllXmlPath.clear();
+    sectionText.clear();
+    modeCaption.clear();
+    extractMode = false;
+    library = {};
+    build = {};
+    marker.reset();
+    enabled.clear();
+    closed = false;
+    log.clear();
+    previews.clear();
+    checkReports = 0;
+    progressRuns = 0;
+}
+
+bool RecordingMainView::isEnabled(MainCommand command) const {
+    const auto it = enabled.find(command);
+    return it == enabled.end() || it->second;
+}
+
+::testing::AssertionResult ShowsTheWindow(const RecordingMainView& view, const MainWindow& window) {
+    std::ostringstream differences;
+    const auto differ = [&differences](const char* what, const std::string& shown,
+                                       const std::string& held) {
+        if (shown != held) {
+            differences << "\n  " << what << ": shows " << shown << ", the window holds " << held;
+        }
+    };
+    differ("caption", Quoted(view.caption), Quoted(window.caption()));
+    differ("path", Quoted(view.dllXmlPath), Quoted(window.dllXmlPath()));
+    differ("text", Quoted(view.sectionText), Quoted(window.sectionText()));
+    differ("mode caption", Quoted(view.modeCaption), Quoted(window.modeCaption()));
+    differ("List Extracted", view.extractMode ? "checked" : "unchecked",
+           window.extractMode() ? "checked" : "unchecked");
+    for (const WindowList list : {WindowList::Library, WindowList::Build}) {
+        const std::string name = ListName(list);
+        differ((name + " list").c_str(), Entries(view.shown(list).entries),
+               Entries(window.names(list)));
+        differ((name + " selection").c_str(), std::to_string(view.shown(list).selected),
+               std::to_string(window.selection(list)));
+    }
+    differ("marker", view.marker ? ListName(*view.marker) : "nowhere",
+           ListName(window.activeList()));
+    for (const MainCommand command : kEveryCommand) {
+        differ(CommandCaption(command), view.isEnabled(command) ? "on" : "off",
+               window.enabled(command) ? "on" : "off");
+    }
+    const std::string found = differences.str();
+    if (found.empty()) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the view does not show the window:" << found;
+}
+
+}  // namespace tavlo::test
