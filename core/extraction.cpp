@@ -1,5 +1,6 @@
 #include "core/extraction.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_set>
 
@@ -35,16 +36,17 @@ ExtractionStop CutFault(ExtractionFault fault, std::size_t number, std::string_v
 // The extract files of the application folder, kept up to date while a run
 // writes. A name finds an existing file in any letter case, an exact match
 // first, so an existing Sample.extract keeps its name for sample.extract.
+// The names lie one after another in one text, found through a table of
+// their places: a run of many blocks holds each name once, with a few bytes
+// beside it, and no allocation of its own.
 class ExistingNames {
 public:
     ExistingNames() = default;
-    // more: how many names the run may add.
-    ExistingNames(const std::vector<std::string>& names, std::size_t more) {
-        names_.reserve(names.size() + more);
+    explicit ExistingNames(const std::vector<std::string>& names) {
         for (const std::string& name : names) {
-            const auto [first, added] = names_.insert(name);
-            if (!added) {
-                sameButCase_.insert(*first);
+            const Found found = Insert(name);
+            if (!found.added) {
+                sameButCase_.insert(std::string(Text(found.index)));
                 sameButCase_.insert(name);
             }
         }
@@ -52,29 +54,70 @@ public:
 
     // The name to write for fileName; from then on fileName counts as written.
     std::string Match(const std::string& fileName) {
-        const auto [first, added] = names_.insert(fileName);
-        if (added || *first == fileName || sameButCase_.count(fileName) != 0) {
+        const Found found = Insert(fileName);
+        const std::string_view first = Text(found.index);
+        if (found.added || first == fileName || sameButCase_.count(fileName) != 0) {
             return fileName;
         }
-        return *first;
+        return std::string(first);
     }
 
 private:
-    struct NoCaseHash {
-        std::size_t operator()(std::string_view name) const {
-            std::size_t hash = 14695981039346656037u;  // FNV-1a
-            for (const char c : name) {
-                hash = (hash ^ static_cast<unsigned char>(ToLowerAnsi(c))) * 1099511628211u;
-            }
-            return hash;
-        }
-    };
-    struct NoCaseEqual {
-        bool operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
+    struct Found {
+        std::size_t index;  // of the first name of that spelling
+        bool added;         // whether name was that first one
     };
 
-    // The first name of each spelling that differs only in letter case.
-    std::unordered_set<std::string, NoCaseHash, NoCaseEqual> names_;
+    static std::size_t NoCaseHash(std::string_view name) {
+        std::size_t hash = 14695981039346656037u;  // FNV-1a
+        for (const char c : name) {
+            hash = (hash ^ static_cast<unsigned char>(ToLowerAnsi(c))) * 1099511628211u;
+        }
+        return hash;
+    }
+
+    std::string_view Text(std::size_t index) const {
+        return std::string_view(text_).substr(ends_[index], ends_[index + 1] - ends_[index]);
+    }
+
+    // Finds name in any letter case, or adds it.
+    Found Insert(std::string_view name) {
+        if ((ends_.size() + 1) * 2 > slots_.size()) {
+            Rehash(std::max<std::size_t>(64, slots_.size() * 2));
+        }
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = NoCaseHash(name) & mask;; i = (i + 1) & mask) {
+            if (slots_[i] == 0) {
+                slots_[i] = ends_.size();
+                text_ += name;
+                ends_.push_back(text_.size());
+                return Found{ends_.size() - 2, true};
+            }
+            if (EqualsNoCase(Text(slots_[i] - 1), name)) {
+                return Found{slots_[i] - 1, false};
+            }
+        }
+    }
+
+    void Rehash(std::size_t size) {
+        std::vector<std::size_t> slots(size, 0);
+        for (std::size_t index = 0; index + 1 < ends_.size(); ++index) {
+            std::size_t i = NoCaseHash(Text(index)) & (size - 1);
+            while (slots[i] != 0) {
+                i = (i + 1) & (size - 1);
+            }
+            slots[i] = index + 1;
+        }
+        slots_.swap(slots);
+    }
+
+    // The first name of each spelling that differs only in letter case, one
+    // after another: name i runs from ends_[i] to ends_[i + 1].
+    std::string text_;
+    std::vector<std::size_t> ends_{0};
+    // Open addressing over the names: 0 for a free slot, otherwise the
+    // name's index + 1. At most half the slots are taken.
+    std::vector<std::size_t> slots_;
     // Listed names that another listed name equals in any letter case.
     std::unordered_set<std::string> sameButCase_;
 };
@@ -143,9 +186,9 @@ ExtractionStop WriteFailure(const BlockView& block, const FileError& error) {
 
 // Writes the extract files of the blocks through one batch, so they cost
 // about one sync together instead of two each. Blocks gives them in order
-// (Next), how many it expects, the cut's own stop, and again the block at a
-// place of that order (At). A block that cannot be written stops the run;
-// the blocks before it are written.
+// (Next), the cut's own stop, and again the block at a place of that order
+// (At). A block that cannot be written stops the run; the blocks before it
+// are written.
 template <typename Blocks>
 ExtractionOutcome WriteBlocks(FileSystem& fs, const std::string& appFolder, Blocks& blocks) {
     ExtractionOutcome outcome;
@@ -158,8 +201,7 @@ ExtractionOutcome WriteBlocks(FileSystem& fs, const std::string& appFolder, Bloc
     BlockView block;
     while (blocks.Next(block)) {
         if (!batch) {
-            existing =
-                ExistingNames(fs.ListByExtension(appFolder, kExtractExtension), blocks.Expected());
+            existing = ExistingNames(fs.ListByExtension(appFolder, kExtractExtension));
             batch = fs.StartWriteBatch();
         }
         std::string fileName(block.name);
@@ -236,7 +278,6 @@ ExtractionOutcome WriteExtractFiles(FileSystem& fs, const std::string& appFolder
     struct SplitBlocks {
         const SplitSource& split;
         std::size_t next = 0;
-        std::size_t Expected() const { return split.blocks.size(); }
         bool Next(BlockView& block) {
             if (next == split.blocks.size()) {
                 return false;
@@ -274,7 +315,6 @@ ExtractionOutcome ExtractSectionFiles(FileSystem& fs, const std::string& appFold
         std::string_view source;
         Cut cut;
         std::size_t number = 0;
-        std::size_t Expected() const { return 0; }
         bool Next(BlockView& block) {
             if (!CutBlock(source, ++number, cut)) {
                 return false;
