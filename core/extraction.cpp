@@ -190,7 +190,8 @@ ExtractionStop WriteFailure(const BlockView& block, const FileError& error) {
 // (At). A block that cannot be written stops the run; the blocks before it
 // are written.
 template <typename Blocks>
-ExtractionOutcome WriteBlocks(FileSystem& fs, const std::string& appFolder, Blocks& blocks) {
+ExtractionOutcome WriteBlocks(FileSystem& fs, const std::string& appFolder, Blocks& blocks,
+                              const ExtractionProgress& progress) {
     ExtractionOutcome outcome;
     // The folder is listed once, not once per block: on a file system that
     // tells letter cases apart every name without an exact match would list
@@ -217,8 +218,12 @@ ExtractionOutcome WriteBlocks(FileSystem& fs, const std::string& appFolder, Bloc
             stop = WriteFailure(block, e);
             break;
         }
+        if (progress && !progress(blocks.Done(), blocks.Total())) {
+            outcome.cancelled = true;
+            break;
+        }
     }
-    if (!stop) {
+    if (!stop && !outcome.cancelled) {
         stop = blocks.Stop();
     }
     if (batch) {
@@ -274,7 +279,7 @@ SplitSource SplitSections(std::string_view source) {
 }
 
 ExtractionOutcome WriteExtractFiles(FileSystem& fs, const std::string& appFolder,
-                                    const SplitSource& split) {
+                                    const SplitSource& split, const ExtractionProgress& progress) {
     struct SplitBlocks {
         const SplitSource& split;
         std::size_t next = 0;
@@ -287,16 +292,19 @@ ExtractionOutcome WriteExtractFiles(FileSystem& fs, const std::string& appFolder
             return true;
         }
         const std::optional<ExtractionStop>& Stop() const { return split.stop; }
+        std::size_t Done() const { return next; }
+        std::size_t Total() const { return split.blocks.size(); }
         BlockView At(std::size_t index) const {
             const ExtractedBlock& b = split.blocks[index];
             return BlockView{b.number, b.body, b.name};
         }
     } blocks{split};
-    return WriteBlocks(fs, appFolder, blocks);
+    return WriteBlocks(fs, appFolder, blocks, progress);
 }
 
 ExtractionOutcome ExtractSectionFiles(FileSystem& fs, const std::string& appFolder,
-                                      const std::string& sourcePath) {
+                                      const std::string& sourcePath,
+                                      const ExtractionProgress& progress) {
     std::string source;
     try {
         source = fs.ReadAll(sourcePath);
@@ -323,6 +331,9 @@ ExtractionOutcome ExtractSectionFiles(FileSystem& fs, const std::string& appFold
             return true;
         }
         const std::optional<ExtractionStop>& Stop() const { return cut.stop; }
+        // How far the cut is, in bytes of the source.
+        std::size_t Done() const { return cut.from; }
+        std::size_t Total() const { return source.size(); }
         // Cut again from the start: only a failed write asks.
         BlockView At(std::size_t index) {
             cut = Cut();
@@ -333,7 +344,7 @@ ExtractionOutcome ExtractSectionFiles(FileSystem& fs, const std::string& appFold
             return BlockView{number, cut.body, cut.name};
         }
     } blocks{source, Cut()};
-    return WriteBlocks(fs, appFolder, blocks);
+    return WriteBlocks(fs, appFolder, blocks, progress);
 }
 
 std::string ExtractionSummaryText(std::size_t count, const std::string& sourcePath) {
@@ -343,6 +354,14 @@ std::string ExtractionSummaryText(std::size_t count, const std::string& sourcePa
            "list box (along with any other EXTRACT files in your Tavlo folder). You can edit them "
            "as needed and save them as .SECTION files, or you can simply add them to the "
            "right-side list box and create a new DLL.XML file.";
+}
+
+std::string ExtractionCancelledText(std::size_t count, const std::string& sourcePath) {
+    return "You stopped the extraction. " + NumberToText(static_cast<std::int64_t>(count)) +
+           " sections were extracted from your " + sourcePath +
+           " file before that and saved with the .EXTRACT extension, each file whole; no other "
+           "file was written. We will now show the EXTRACT files of your Tavlo folder in the "
+           "left-side list box.";
 }
 
 std::string ExtractionFailureText(const ExtractionStop& stop) {

@@ -6,6 +6,7 @@
 // then reports the fault.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,7 +66,13 @@ std::string ExtractFileText(std::string_view body);
 struct ExtractionOutcome {
     std::size_t written = 0;  // extract files written, a block of a repeated name included
     std::optional<ExtractionStop> stop;
+    bool cancelled = false;  // the progress asked the run to stop
 };
+
+// How far a run is: called after each block's file is written, with done of
+// total (blocks, or bytes of the source). A false answer stops the run before
+// the next block; the files of the blocks before it are put in place whole.
+using ExtractionProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
 // Writes each block's extract file directly in the application folder,
 // replacing an existing file of that name in any letter case under its own
@@ -74,14 +81,19 @@ struct ExtractionOutcome {
 // go through one write batch: each is either written whole or not at all, and
 // the files of the blocks before a stop are written.
 ExtractionOutcome WriteExtractFiles(FileSystem& fs, const std::string& appFolder,
-                                    const SplitSource& split);
+                                    const SplitSource& split,
+                                    const ExtractionProgress& progress = {});
 
 // Reads the source, splits it and writes the extract files.
 ExtractionOutcome ExtractSectionFiles(FileSystem& fs, const std::string& appFolder,
-                                      const std::string& sourcePath);
+                                      const std::string& sourcePath,
+                                      const ExtractionProgress& progress = {});
 
 // The message after a run that wrote every block.
 std::string ExtractionSummaryText(std::size_t count, const std::string& sourcePath);
+
+// The message after a run that the user stopped.
+std::string ExtractionCancelledText(std::size_t count, const std::string& sourcePath);
 
 // The message after a run that stopped.
 std::string ExtractionFailureText(const ExtractionStop& stop);

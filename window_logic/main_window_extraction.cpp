@@ -1,6 +1,7 @@
 #include "core/dll_xml_files.h"
 #include "core/extraction.h"
 #include "window_logic/main_window.h"
+#include "window_logic/progress_window.h"
 
 namespace tavlo {
 namespace {
@@ -46,13 +47,27 @@ void MainWindow::ExtractSections() {
     SwitchMode(true);
 }
 
+// A large dll.xml takes a while: the work runs under a progress window, and
+// Cancel stops it at the next file.
 void MainWindow::RunExtraction(const std::string& sourcePath) {
     std::string message;
     try {
-        const ExtractionOutcome outcome =
-            ExtractSectionFiles(*services_.files, services_.appFolder, sourcePath);
-        message = outcome.stop ? ExtractionFailureText(*outcome.stop)
-                               : ExtractionSummaryText(outcome.written, sourcePath);
+        ExtractionOutcome outcome;
+        ProgressWindow progress(
+            "Extracting the sections of " + sourcePath + "...", [&](ProgressReport& report) {
+                outcome = ExtractSectionFiles(*services_.files, services_.appFolder, sourcePath,
+                                              [&report](std::size_t done, std::size_t total) {
+                                                  report.Step(done, total);
+                                                  return !report.Cancelled();
+                                              });
+            });
+        view_.RunProgress(progress);
+        if (progress.failure()) {
+            std::rethrow_exception(progress.failure());
+        }
+        message = outcome.stop        ? ExtractionFailureText(*outcome.stop)
+                  : outcome.cancelled ? ExtractionCancelledText(outcome.written, sourcePath)
+                                      : ExtractionSummaryText(outcome.written, sourcePath);
     } catch (const std::exception& failure) {
         message = "There was an error extracting the sections of " + sourcePath + ": " +
                   failure.what() + ".";

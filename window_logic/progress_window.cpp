@@ -21,7 +21,8 @@ void ProgressWindow::Start() {
     worker_ = std::thread([this] { Run(); });
 }
 
-void ProgressWindow::RunHere() {
+void ProgressWindow::RunHere(StepWatcher onStep) {
+    onStep_ = std::move(onStep);
     started_ = std::chrono::steady_clock::now();
     Run();
 }
@@ -83,6 +84,9 @@ void ProgressWindow::Cancel() {
 void ProgressWindow::Step(std::size_t done, std::size_t total) {
     total_ = total;
     done_ = done;
+    if (onStep_) {
+        onStep_(*this, done, total);
+    }
 }
 
 }  // namespace tavlo

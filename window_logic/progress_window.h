@@ -56,8 +56,13 @@ public:
     void Cancel();
 
     // Runs the work on the calling thread instead (no window): for tests and
-    // for views that cannot run a thread.
-    void RunHere();
+    // for views that cannot run a thread. onStep, when given, sees every step
+    // as the work reports it and may Cancel().
+    using StepWatcher = std::function<void(ProgressWindow&, std::size_t done, std::size_t total)>;
+    void RunHere(StepWatcher onStep = {});
+    // How far the work is, as it last reported.
+    std::size_t done() const { return done_; }
+    std::size_t total() const { return total_; }
 
     // After the work: whether Cancel was pressed, and the work's failure,
     // which the command that started it rethrows.
@@ -82,6 +87,7 @@ private:
     std::atomic<std::size_t> done_{0};
     std::atomic<std::size_t> total_{0};
     ProgressView* view_ = nullptr;
+    StepWatcher onStep_;
 };
 
 }  // namespace tavlo

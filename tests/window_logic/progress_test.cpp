@@ -1,0 +1,148 @@
+// Long work under the progress window: its thread, Cancel, and a scripted
+// cancel of "Extract Sections" that keeps every file written whole.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/extraction.h"
+#include "tests/window_logic/window_harness.h"
+#include "window_logic/progress_view.h"
+#include "window_logic/progress_window.h"
+
+namespace tavlo::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
+
+using namespace std::chrono_literals;
+
+TEST(ProgressWindowWork, RunsOnItsOwnThreadAndStopsAtCancel) {
+    std::atomic<int> steps{0};
+    const std::thread::id caller = std::this_thread::get_id();
+    std::thread::id worker;
+    ProgressWindow progress("Counting...", [&](ProgressReport& report) {
+        worker = std::this_thread::get_id();
+        for (std::size_t i = 1; !report.Cancelled(); ++i) {
+            report.Step(i, 1000000);
+            ++steps;
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    progress.Start();
+    while (steps < 3) {
+        ASSERT_FALSE(progress.WaitFor(1ms));
+    }
+    RecordingProgressView view;
+    progress.Attach(view);
+    EXPECT_EQ(view.activity, "Counting...");
+    EXPECT_TRUE(view.cancelEnabled);
+    progress.Cancel();
+    EXPECT_FALSE(view.cancelEnabled);
+    ASSERT_TRUE(progress.WaitFor(10s));
+    EXPECT_TRUE(progress.Finished());
+    EXPECT_TRUE(progress.cancelled());
+    EXPECT_FALSE(progress.failure());
+    EXPECT_NE(worker, caller);
+    progress.Update();
+    EXPECT_EQ(view.total, 1000000u);
+    EXPECT_EQ(view.done, progress.done());
+    EXPECT_GE(view.done, 3u);
+}
+
+TEST(ProgressWindowWork, AFailureOfTheWorkReachesTheCommand) {
+    ProgressWindow progress("Failing...", [](ProgressReport&) {
+        throw FileError("cannot read", "/x/dll.xml", "Permission denied");
+    });
+    progress.Start();
+    ASSERT_TRUE(progress.WaitFor(10s));
+    ASSERT_TRUE(progress.failure());
+    EXPECT_THROW(std::rethrow_exception(progress.failure()), FileError);
+}
+
+TEST(ProgressWindowWork, WantsAWindowOnlyWhenTheWorkTakesAWhile) {
+    std::atomic<bool> release{false};
+    ProgressWindow progress("Waiting...", [&](ProgressReport&) {
+        while (!release) {
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    progress.Start();
+    EXPECT_FALSE(progress.WantsWindow());
+    std::this_thread::sleep_for(ProgressWindow::kShowAfter + 50ms);
+    EXPECT_TRUE(progress.WantsWindow());
+    release = true;
+    ASSERT_TRUE(progress.WaitFor(10s));
+    EXPECT_FALSE(progress.WantsWindow());
+    EXPECT_FALSE(progress.cancelled());
+}
+
+std::string Blocks(int count) {
+    std::string xml = "<SimBase.Document Type=\"Launch\" version=\"1,0\">\r\n";
+    for (int i = 0; i < count; ++i) {
+        xml += Section("Addon" + std::to_string(i));
+    }
+    return xml + "</SimBase.Document>\r\n";
+}
+
+TEST(ExtractionProgress, AScriptedCancelKeepsTheFilesBeforeItWholeAndWritesNoOther) {
+    WindowHarness h;
+    h.WriteBaseXml();
+    h.WriteDllXml(Blocks(10));
+    MainWindow& window = h.Start();
+    h.messages.clear();
+    h.view.onProgress = [](ProgressWindow& progress) {
+        int steps = 0;
+        progress.RunHere([&steps](ProgressWindow& p, std::size_t done, std::size_t total) {
+            EXPECT_LE(done, total);
+            if (++steps == 3) {
+                p.Cancel();  // the user presses Cancel while the third file is written
+            }
+        });
+    };
+    h.messages.Answer(MessageAnswer::No);  // from dll.xml itself, not the backup
+    window.ExtractSections();
+
+    ASSERT_EQ(h.view.progressRuns, 1);
+    ASSERT_EQ(h.messages.texts().size(), 2u);
+    EXPECT_EQ(h.messages.texts()[1], ExtractionCancelledText(3, h.dllXmlPath()));
+    EXPECT_THAT(h.app.names(), UnorderedElementsAre("base.xml", "Addon0.extract", "Addon1.extract",
+                                                    "Addon2.extract"));
+    EXPECT_EQ(h.app.read("Addon2.extract"),
+              "\t<Launch.Addon>\r\n\r\n\t\t<Name>Addon2</Name>\r\n\t\t<Path>Addon2.dll</Path>"
+              "\r\n\t</Launch.Addon>\r\n\r\n");
+    // The window shows the extract files that are there.
+    EXPECT_TRUE(window.extractMode());
+    EXPECT_EQ(window.names(WindowList::Library).size(), 3u);
+    EXPECT_TRUE(ShowsTheWindow(h.view, window));
+}
+
+TEST(ExtractionProgress, WithoutCancelTheProgressRunsToTheEnd) {
+    WindowHarness h;
+    h.WriteBaseXml();
+    h.WriteDllXml(Blocks(4));
+    MainWindow& window = h.Start();
+    h.messages.clear();
+    std::vector<std::size_t> done;
+    h.view.onProgress = [&done](ProgressWindow& progress) {
+        progress.RunHere(
+            [&done](ProgressWindow&, std::size_t d, std::size_t) { done.push_back(d); });
+    };
+    h.messages.Answer(MessageAnswer::No);
+    window.ExtractSections();
+
+    ASSERT_EQ(done.size(), 4u);
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+    EXPECT_EQ(h.messages.texts()[1].rfind("4 sections were extracted", 0), 0u);
+    EXPECT_EQ(window.names(WindowList::Library).size(), 4u);
+}
+
+}  // namespace
+}  // namespace tavlo::test
