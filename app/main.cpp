@@ -1,8 +1,12 @@
 #include <QApplication>
 
+#include "app/check_command.h"
 #include "ui/program.h"
 
 int main(int argc, char* argv[]) {
+    if (tavlo::IsCheckCommand(argc, argv)) {
+        return tavlo::RunCheckCommand(argc, argv);  // no window: no QApplication either
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavlo"));
     tavlo::Program program;

@@ -1,0 +1,413 @@
+#include "core/dll_xml_repair.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+
+#include "core/assembly.h"
+#include "core/section_name.h"
+#include "core/text_rules.h"
+
+namespace tavlo {
+
+const std::string_view kStandardBaseXml =
+    "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
+    "<SimBase.Document Type=\"Launch\" version=\"1,0\">\r\n"
+    "\t<Descr>Launch</Descr>\r\n"
+    "\t<Filename>dll.xml</Filename>\r\n"
+    "\t<Disabled>False</Disabled>\r\n"
+    "\t<Launch.ManualLoad>False</Launch.ManualLoad>\r\n"
+    "<sections>\r\n"
+    "</SimBase.Document>\r\n";
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The windows-1252 byte of a character, if it has one. The five bytes the
+// code page leaves free stand for the control characters of the same number,
+// as Windows reads them.
+std::optional<char> Windows1252Byte(std::uint32_t c) {
+    static constexpr std::uint16_t kUpper[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        return static_cast<char>(c);
+    }
+    for (std::size_t i = 0; i < 32; ++i) {
+        if (kUpper[i] == c) {
+            return static_cast<char>(0x80 + i);
+        }
+    }
+    return std::nullopt;
+}
+
+// A UTF-16 file as windows-1252 text; a character without a byte there
+// becomes "?", and its place is noted.
+std::string FromUtf16(std::string_view bytes, bool bigEndian, std::vector<std::size_t>& lost) {
+    std::string text;
+    text.reserve(bytes.size() / 2);
+    auto unitAt = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? static_cast<std::uint32_t>(a << 8 | b)
+                         : static_cast<std::uint32_t>(b << 8 | a);
+    };
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const std::uint32_t unit = unitAt(i);
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
+            const std::uint32_t low = unitAt(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                i += 2;  // one character beyond the first plane: no byte for it
+            }
+        }
+        const std::optional<char> byte = Windows1252Byte(unit);
+        if (!byte) {
+            lost.push_back(text.size());
+        }
+        text += byte.value_or('?');
+    }
+    return text;
+}
+
+std::string Excerpt(std::string_view text) {
+    std::string shown;
+    bool space = false;
+    for (const char c : text) {
+        if (shown.size() >= 40) {
+            shown += "...";
+            break;
+        }
+        if (IsBlank(c) || static_cast<unsigned char>(c) < 0x20) {
+            space = true;
+            continue;
+        }
+        if (space && !shown.empty()) {
+            shown += ' ';
+        }
+        space = false;
+        shown += c;
+    }
+    return "\"" + shown + "\"";
+}
+
+// The names of the blocks written inside a stretch of text that the reader
+// does not see as blocks (a comment, say), found as extraction finds them.
+std::vector<std::string> BlockNamesIn(std::string_view text) {
+    std::vector<std::string> names;
+    std::size_t at = FindNoCase(text, "<Launch.Addon");
+    while (at != npos) {
+        const std::size_t next = FindNoCase(text, "<Launch.Addon", at + 1);
+        const std::optional<std::string_view> name =
+            TextBetweenNameTags(text.substr(at, next == npos ? npos : next - at));
+        names.push_back(name ? Trim(*name) : std::string());
+        at = next;
+    }
+    return names;
+}
+
+std::string Quoted(std::string_view name) {
+    return "\"" + std::string(name.substr(0, 60)) + (name.size() > 60 ? "...\"" : "\"");
+}
+
+std::string BlockWords(const AddonBlock& block) {
+    if (block.name && !block.name->empty()) {
+        return "the block " + Quoted(*block.name);
+    }
+    return "the block";
+}
+
+class Repair {
+public:
+    Repair(std::string_view source, std::string_view baseTemplate, RepairResult& result)
+        : source_(source), lines_(source), result_(result) {
+        template_ =
+            baseTemplate.find(kSectionsPlaceholder) != npos ? baseTemplate : kStandardBaseXml;
+        if (template_.data() != baseTemplate.data()) {
+            RepairChange& change = result_.changes.emplace_back();
+            change.kind = RepairChangeKind::Replaced;
+            change.sentence =
+                "base.xml has no \"<sections>\" placeholder, so the blocks go into the standard "
+                "frame instead";
+        }
+    }
+
+    void Run(const std::vector<std::size_t>& lost) {
+        const CheckResult check = CheckDllXml(source_, LaunchFileKind::DllXml);
+        const std::string frame = AssembleDllXml(template_, {});
+        const CheckResult frameCheck = CheckDllXml(frame, LaunchFileKind::DllXml);
+
+        std::vector<std::string> texts;
+        for (std::size_t i = 0; i < check.blocks.size(); ++i) {
+            const AddonBlock& block = check.blocks[i];
+            const bool lostCharacters = std::any_of(lost.begin(), lost.end(), [&](std::size_t at) {
+                return at >= block.begin && at < block.end;
+            });
+            if (!block.closed() || !block.name || block.name->empty() ||
+                block.errors != block.bareAmpersands.size() || lostCharacters) {
+                NotRecovered(check, i, lostCharacters);
+                continue;
+            }
+            texts.push_back(BlockText(block));
+            RepairChange& change = Add(
+                block.bareAmpersands.empty() ? RepairChangeKind::Kept : RepairChangeKind::Mended,
+                block.begin, block.end);
+            change.block = i;
+            change.name = *block.name;
+            if (block.bareAmpersands.empty()) {
+                change.sentence = BlockWords(block) + " is kept as it was";
+            } else {
+                const std::size_t n = block.bareAmpersands.size();
+                change.sentence =
+                    BlockWords(block) + " is kept, with its " +
+                    (n == 1 ? std::string("bare \"&\"") : std::to_string(n) + " bare \"&\"") +
+                    " written as &amp;";
+            }
+            ++result_.kept;
+            covered_.emplace_back(block.begin, block.end);
+        }
+
+        Frame(check, frameCheck);
+        if (TextFormOf(source_).markSize == 3) {
+            Add(RepairChangeKind::Dropped, 0, 3).sentence =
+                "the byte-order mark at the beginning of the file is left out";
+            covered_.emplace_back(0, 3);
+        }
+        Gaps();
+
+        std::stable_sort(result_.changes.begin(), result_.changes.end(),
+                         [](const RepairChange& a, const RepairChange& b) {
+                             return a.line != 0 && b.line != 0 ? a.begin < b.begin
+                                                               : a.line < b.line;
+                         });
+        result_.text = AssembleDllXml(template_, texts);
+    }
+
+private:
+    RepairChange& Add(RepairChangeKind kind, std::size_t begin, std::size_t end) {
+        RepairChange& change = result_.changes.emplace_back();
+        change.kind = kind;
+        change.begin = begin;
+        change.end = end;
+        change.line = lines_.LineOf(begin);
+        std::size_t last = end > begin ? end - 1 : begin;
+        while (last > begin && IsBlank(source_[last])) {
+            --last;
+        }
+        change.endLine = lines_.LineOf(last);
+        return change;
+    }
+
+    void NotRecovered(const CheckResult& check, std::size_t index, bool lostCharacters) {
+        const AddonBlock& block = check.blocks[index];
+        RepairChange& change = Add(RepairChangeKind::NotRecovered, block.begin, block.end);
+        change.block = index;
+        change.name = block.name.value_or("");
+        change.sentence = BlockWords(block) + " could not be recovered and is left out";
+        if (const std::optional<Problem> problem = MainErrorOfBlock(check, index)) {
+            change.reason = FormatProblem(*problem);
+        } else if (lostCharacters) {
+            change.reason = "line " + std::to_string(change.line) +
+                            ": it holds characters that windows-1252 cannot hold";
+        } else {
+            change.reason =
+                "line " + std::to_string(change.line) + ": the check found an error inside it";
+        }
+        ++result_.notRecovered;
+        covered_.emplace_back(block.begin, block.end);
+    }
+
+    // The block's lines as they stand: from the start of its first line when
+    // only indentation comes before it there, with a CR LF of its own after it.
+    std::string BlockText(const AddonBlock& block) const {
+        std::size_t begin = block.begin;
+        while (begin > 0 && (source_[begin - 1] == ' ' || source_[begin - 1] == '\t')) {
+            --begin;
+        }
+        std::string text;
+        if (begin > 0 && source_[begin - 1] != '\n' && source_[begin - 1] != '\r') {
+            begin = block.begin;
+            text += '\t';
+        }
+        std::size_t from = begin;
+        for (const std::size_t at : block.bareAmpersands) {
+            text.append(source_.substr(from, at - from));
+            text += "&amp;";
+            from = at + 1;
+        }
+        text.append(source_.substr(from, block.end - from));
+        text += kCrLf;
+        return text;
+    }
+
+    // The header, the root's tags and the root's own elements: the template's
+    // stand instead. Where the template holds the same text nothing changes;
+    // where it holds another, the change is named.
+    void Frame(const CheckResult& check, const CheckResult& frameCheck) {
+        auto textOf = [](std::string_view text, const DocumentPart& part) {
+            return text.substr(part.begin, part.end - part.begin);
+        };
+        auto templatePart = [&](PartKind kind, std::string_view name) -> const DocumentPart* {
+            for (const DocumentPart& part : frameCheck.outline) {
+                if (part.kind == kind && (kind != PartKind::Element || part.name == name)) {
+                    return &part;
+                }
+            }
+            return nullptr;
+        };
+        const std::string frame = AssembleDllXml(template_, {});
+        bool rootStarted = false;
+        bool rootEnded = false;
+        for (const DocumentPart& part : check.outline) {
+            if (InsideBlock(check, part)) {
+                continue;
+            }
+            const bool frameKind = part.kind == PartKind::Header ||
+                                   (part.kind == PartKind::RootStart && !rootStarted) ||
+                                   (part.kind == PartKind::RootEnd && rootStarted && !rootEnded) ||
+                                   (part.kind == PartKind::Element && rootStarted && !rootEnded);
+            if (part.kind == PartKind::RootStart) {
+                rootStarted = true;
+            } else if (part.kind == PartKind::RootEnd) {
+                rootEnded = true;
+            }
+            if (!frameKind) {
+                continue;
+            }
+            const DocumentPart* own = templatePart(part.kind, part.name);
+            if (own == nullptr) {
+                continue;  // the gaps name it
+            }
+            if (textOf(source_, part) == textOf(frame, *own)) {
+                result_.sameFrame.emplace_back(part.begin, part.end);
+                covered_.emplace_back(part.begin, part.end);
+                continue;
+            }
+            std::string what;
+            switch (part.kind) {
+                case PartKind::Header:
+                    what = "the header " + Excerpt(textOf(source_, part));
+                    break;
+                case PartKind::RootStart:
+                    what = "the root element's start tag " + Excerpt(textOf(source_, part));
+                    break;
+                case PartKind::RootEnd:
+                    what = "the root element's end tag " + Excerpt(textOf(source_, part));
+                    break;
+                default:
+                    what =
+                        "the root's element <" + part.name + "> " + Excerpt(textOf(source_, part));
+                    break;
+            }
+            Add(RepairChangeKind::Replaced, part.begin, part.end).sentence =
+                what + " is replaced by base.xml's";
+            covered_.emplace_back(part.begin, part.end);
+        }
+    }
+
+    static bool InsideBlock(const CheckResult& check, const DocumentPart& part) {
+        if (part.kind == PartKind::Block) {
+            return true;
+        }
+        const auto after = std::upper_bound(
+            check.blocks.begin(), check.blocks.end(), part.begin,
+            [](std::size_t at, const AddonBlock& block) { return at < block.begin; });
+        return after != check.blocks.begin() && std::prev(after)->end > part.begin;
+    }
+
+    // Whatever no change above covers and is more than spaces and line ends.
+    void Gaps() {
+        std::sort(covered_.begin(), covered_.end());
+        std::size_t at = 0;
+        auto gap = [this](std::size_t from, std::size_t to) {
+            while (from < to && IsBlank(source_[from])) {
+                ++from;
+            }
+            while (to > from && IsBlank(source_[to - 1])) {
+                --to;
+            }
+            if (from == to) {
+                return;
+            }
+            const std::string_view text = source_.substr(from, to - from);
+            std::string sentence = "the text " + Excerpt(text) + " is left out";
+            const std::vector<std::string> names = BlockNamesIn(text);
+            if (names.size() == 1) {
+                sentence += "; it holds a block" + (names[0].empty() ? "" : " " + Quoted(names[0]));
+            } else if (!names.empty()) {
+                sentence += "; it holds " + std::to_string(names.size()) + " blocks";
+                std::size_t shown = 0;
+                for (const std::string& name : names) {
+                    if (!name.empty() && shown < 3) {
+                        sentence += (shown++ == 0 ? ": " : ", ") + Quoted(name);
+                    }
+                }
+            }
+            Add(RepairChangeKind::Dropped, from, to).sentence = sentence;
+        };
+        for (const auto& [begin, end] : covered_) {
+            if (begin > at) {
+                gap(at, begin);
+            }
+            at = std::max(at, end);
+        }
+        if (at < source_.size()) {
+            gap(at, source_.size());
+        }
+    }
+
+    std::string_view source_;
+    LineIndex lines_;
+    RepairResult& result_;
+    std::string_view template_;
+    std::vector<std::pair<std::size_t, std::size_t>> covered_;
+};
+
+}  // namespace
+
+RepairResult RepairDllXml(std::string_view damaged, std::string_view baseTemplate) {
+    RepairResult result;
+    const TextForm form = TextFormOf(damaged);
+    std::vector<std::size_t> lost;
+    std::string_view source = damaged;
+    if (form.utf16) {
+        result.converted = true;
+        result.convertedSource = FromUtf16(damaged.substr(form.markSize), form.bigEndian, lost);
+        source = result.convertedSource;
+    }
+    Repair repair(source, baseTemplate, result);
+    if (form.utf16) {
+        RepairChange& change = result.changes.emplace_back();
+        change.kind = RepairChangeKind::Converted;
+        change.sentence = "the file was saved as UTF-16; its text is now windows-1252";
+        if (!lost.empty()) {
+            change.sentence += ", and " + std::to_string(lost.size()) +
+                               " characters that windows-1252 cannot hold became \"?\"";
+        }
+    }
+    repair.Run(lost);
+    result.check = CheckDllXml(result.text, LaunchFileKind::DllXml);
+    return result;
+}
+
+std::string FormatChange(const RepairChange& change) {
+    if (change.line == 0) {
+        return change.sentence;
+    }
+    std::string text = change.endLine > change.line ? "lines " + std::to_string(change.line) +
+                                                          " to " + std::to_string(change.endLine)
+                                                    : "line " + std::to_string(change.line);
+    text += ": " + change.sentence;
+    if (!change.reason.empty()) {
+        text += " (" + change.reason + ")";
+    }
+    return text;
+}
+
+}  // namespace tavlo

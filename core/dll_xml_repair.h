@@ -1,0 +1,69 @@
+#pragma once
+
+// "Repair...": a clean dll.xml built from a damaged one. Every block whose name
+// and end can be found goes, in file order and with its text unchanged, into
+// the frame of the template (base.xml with its "<sections>" placeholder, as
+// "Preview/Save" fills it). What changed is listed: each block kept, each
+// block that could not be recovered, each piece of text left out. No block is
+// lost without a word: every block of the source is in the new text or named
+// in that list.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/dll_xml_check.h"
+
+namespace tavlo {
+
+enum class RepairChangeKind {
+    Kept,          // a block, in the new text as it was
+    Mended,        // a block, in the new text with its bare "&" written as &amp;
+    NotRecovered,  // a block left out: it has no end or no name, or another error of its own
+    Replaced,      // a piece of the file's frame that differs from base.xml's, which stands instead
+    Dropped,       // other text, left out
+    Converted,     // the file was UTF-16; its text is now windows-1252
+};
+
+struct RepairChange {
+    RepairChangeKind kind = RepairChangeKind::Kept;
+    std::size_t line = 0;     // first line of the source it is about; 0 when about no line
+    std::size_t endLine = 0;  // its last line
+    std::size_t begin = 0;    // the bytes of the source it is about (see RepairResult::source)
+    std::size_t end = 0;
+    std::size_t block = kNoBlock;  // index into the source's blocks (CheckResult::blocks)
+    std::string name;              // the block's name, when it has one
+    std::string sentence;          // one plain sentence, without line numbers
+    std::string reason;            // NotRecovered: the check's words, "line N: ..."
+};
+
+struct RepairResult {
+    std::string text;                   // the new dll.xml, as the preview shows it
+    std::vector<RepairChange> changes;  // in the source's order
+    std::size_t kept = 0;               // blocks in the new text (Kept and Mended)
+    std::size_t notRecovered = 0;
+    // The text the changes' byte ranges refer to: the damaged bytes
+    // themselves, or their windows-1252 form when they were UTF-16 (then
+    // converted is set and the lines are the same).
+    bool converted = false;
+    std::string convertedSource;
+    // Ranges of the source's frame (header, root tags, the root's own
+    // elements) that base.xml holds word for word, so they are listed nowhere.
+    std::vector<std::pair<std::size_t, std::size_t>> sameFrame;
+    CheckResult check;  // the check of text: no errors unless the template has some
+};
+
+// The template is base.xml's text; when it has no "<sections>" placeholder the
+// blocks go into the standard frame instead (and a change says so).
+RepairResult RepairDllXml(std::string_view damaged, std::string_view baseTemplate);
+
+// The frame a template without placeholder is replaced by: base.xml as the
+// program ships it.
+extern const std::string_view kStandardBaseXml;
+
+// "lines 40 to 46: the block "PMDG Options" is kept as it was"
+std::string FormatChange(const RepairChange& change);
+
+}  // namespace tavlo

@@ -1,0 +1,103 @@
+#include "app/check_command.h"
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/memory_file_system.h"
+#include "tests/support/temp_folder.h"
+
+namespace tavlo {
+namespace {
+
+using test::Fixture;
+using test::MemoryFileSystem;
+
+struct CommandRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+CommandRun Check(MemoryFileSystem& fs, const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandRun run;
+    run.status = RunCheckCommand(args, fs, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+TEST(CheckCommandTest, DamagedFileGivesEditorLinesAndStatusOne) {
+    MemoryFileSystem fs;
+    fs.Put("/fsx/dll.xml", Fixture("dll_xml_damaged.xml"));
+    const CommandRun run = Check(fs, {"--check", "/fsx/dll.xml"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "/fsx/dll.xml:11:2: error: the block \"PMDG Options\" that begins on line 7 has no "
+              "</Launch.Addon> before the next <Launch.Addon>\n"
+              "/fsx/dll.xml:12:16: error: a \"&\" that begins no entity: write it as &amp;\n"
+              "/fsx/dll.xml:13:3: warning: <Disabled> holds \"No\", but the simulator "
+              "understands only True or False\n"
+              "/fsx/dll.xml:17:2: error: the block \"Traffic Toolbox\" stands after "
+              "</SimBase.Document> on line 16, outside the root element\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(CheckCommandTest, StatusByWhatWasFound) {
+    MemoryFileSystem fs;
+    fs.Put("/clean.xml", Fixture("dll_xml_clean.xml"));
+    fs.Put("/warned.xml", "<SimBase.Document>\n</SimBase.Document>\n");
+    fs.Put("/broken.xml", "<SimBase.Document>\r\n");
+    fs.Put("/unreadable.xml", "x");
+    fs.FailReadOf("/unreadable.xml");
+
+    const CommandRun clean = Check(fs, {"--check", "/clean.xml"});
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.out, "");
+    EXPECT_EQ(clean.err, "");
+
+    const CommandRun warned = Check(fs, {"--check", "/warned.xml"});
+    EXPECT_EQ(warned.status, 0);  // a note is no error
+    EXPECT_EQ(warned.out,
+              "/warned.xml:1:19: note: this line and 1 more end with LF alone; the simulator's "
+              "files end their lines with CR LF\n");
+
+    const CommandRun unreadable = Check(fs, {"--check", "/unreadable.xml", "/broken.xml"});
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_EQ(unreadable.err, "tavlo: cannot read /unreadable.xml: Permission denied\n");
+    // The readable file is still checked.
+    EXPECT_EQ(unreadable.out,
+              "/broken.xml:2:1: error: the element <SimBase.Document> that begins on line 1 has "
+              "no </SimBase.Document> before the end of the file\n");
+
+    const CommandRun missing = Check(fs, {"--check"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "usage: tavlo --check FILE...\n");
+}
+
+TEST(CheckCommandTest, ExeXmlIsCheckedAsOne) {
+    MemoryFileSystem fs;
+    const std::string entry =
+        "<SimBase.Document>\r\n<Launch.Addon><Name>A</Name><Path>p</Path>"
+        "<CommandLine>-x</CommandLine></Launch.Addon>\r\n</SimBase.Document>\r\n";
+    fs.Put("/fsx/EXE.xml", entry);
+    fs.Put("/fsx/dll.xml", entry);
+    EXPECT_EQ(Check(fs, {"--check", "/fsx/EXE.xml"}).out, "");
+    EXPECT_EQ(Check(fs, {"--check", "/fsx/dll.xml"}).out,
+              "/fsx/dll.xml:2:43: warning: the simulator does not know the element <CommandLine> "
+              "in the block \"A\" and ignores it\n");
+}
+
+TEST(CheckCommandTest, RecognisedOnlyAsTheFirstArgument) {
+    const char* check[] = {"tavlo", "--check", "dll.xml"};
+    const char* other[] = {"tavlo", "dll.xml", "--check"};
+    const char* alone[] = {"tavlo"};
+    EXPECT_TRUE(IsCheckCommand(3, check));
+    EXPECT_FALSE(IsCheckCommand(3, other));
+    EXPECT_FALSE(IsCheckCommand(1, alone));
+}
+
+}  // namespace
+}  // namespace tavlo

@@ -1,0 +1,224 @@
+#include "core/dll_xml_repair.h"
+
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/assembly.h"
+#include "core/text_rules.h"
+#include "tests/support/temp_folder.h"
+
+namespace tavlo {
+namespace {
+
+using test::Fixture;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+std::vector<std::string> Changes(const RepairResult& result) {
+    std::vector<std::string> lines;
+    for (const RepairChange& change : result.changes) {
+        lines.push_back(FormatChange(change));
+    }
+    return lines;
+}
+
+std::string Base() {
+    return Fixture("../../resources/base.xml");
+}
+
+const std::string kHeader = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n";
+const std::string kRoot = "<SimBase.Document Type=\"Launch\" version=\"1,0\">\r\n";
+const std::string kEnd = "</SimBase.Document>\r\n";
+
+std::string Block(const std::string& name, const std::string& path = "p.dll") {
+    return "\t<Launch.Addon>\r\n\t\t<Name>" + name + "</Name>\r\n\t\t<Path>" + path +
+           "</Path>\r\n\t</Launch.Addon>\r\n";
+}
+
+// The repair's promises on any source: its text has no error, every block of
+// the source is kept or named as left out (once), and every byte of the source
+// that is more than a space or line end is in a change or in the frame that
+// base.xml holds word for word.
+void ExpectPromisesKept(std::string_view damaged, const RepairResult& result,
+                        const std::string& label) {
+    EXPECT_EQ(result.check.errors, 0u) << label << "\n" << result.text;
+    const std::string_view source = result.converted ? result.convertedSource : damaged;
+    const CheckResult check = CheckDllXml(source, LaunchFileKind::DllXml);
+    std::vector<int> seen(check.blocks.size(), 0);
+    std::vector<bool> covered(source.size(), false);
+    for (const RepairChange& change : result.changes) {
+        if (change.block != kNoBlock) {
+            ASSERT_LT(change.block, seen.size()) << label;
+            ++seen[change.block];
+        }
+        for (std::size_t i = change.begin; i < change.end; ++i) {
+            covered[i] = true;
+        }
+    }
+    for (const auto& [begin, end] : result.sameFrame) {
+        for (std::size_t i = begin; i < end; ++i) {
+            covered[i] = true;
+        }
+    }
+    for (std::size_t i = 0; i < check.blocks.size(); ++i) {
+        EXPECT_EQ(seen[i], 1) << label << ": block " << i;
+    }
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const char c = source[i];
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            EXPECT_TRUE(covered[i]) << label << ": byte " << i << " is in no change";
+            if (!covered[i]) {
+                break;
+            }
+        }
+    }
+    std::size_t kept = 0;
+    for (const RepairChange& change : result.changes) {
+        if (change.kind == RepairChangeKind::Kept) {
+            ++kept;
+            const std::string_view text = source.substr(change.begin, change.end - change.begin);
+            EXPECT_THAT(result.text, HasSubstr(std::string(text))) << label;
+        } else if (change.kind == RepairChangeKind::Mended) {
+            ++kept;
+        }
+    }
+    EXPECT_EQ(kept, result.kept) << label;
+}
+
+TEST(DllXmlRepairTest, DamagedFixtureByteForByte) {
+    const std::string damaged = Fixture("dll_xml_damaged.xml");
+    const RepairResult result = RepairDllXml(damaged, Base());
+    EXPECT_EQ(result.text, Fixture("dll_xml_repaired.xml"));
+    EXPECT_THAT(
+        Changes(result),
+        ElementsAre("lines 7 to 10: the block \"PMDG Options\" could not be recovered and is left "
+                    "out (line 11: the block \"PMDG Options\" that begins on line 7 has no "
+                    "</Launch.Addon> before the next <Launch.Addon>)",
+                    "lines 11 to 15: the block \"FSUIPC & WideFS\" is kept, with its bare \"&\" "
+                    "written as &amp;",
+                    "lines 17 to 20: the block \"Traffic Toolbox\" is kept as it was"));
+    EXPECT_EQ(result.kept, 2u);
+    EXPECT_EQ(result.notRecovered, 1u);
+    ASSERT_EQ(result.changes.size(), 3u);
+    EXPECT_EQ(result.changes[0].kind, RepairChangeKind::NotRecovered);
+    EXPECT_EQ(result.changes[0].name, "PMDG Options");
+    EXPECT_EQ(result.changes[1].kind, RepairChangeKind::Mended);
+    EXPECT_EQ(result.changes[2].kind, RepairChangeKind::Kept);
+    // Only the warning about "No" stays, as the block's text stays.
+    EXPECT_EQ(result.check.errors, 0u);
+    EXPECT_EQ(result.check.warnings, 1u);
+    ExpectPromisesKept(damaged, result, "fixture");
+}
+
+TEST(DllXmlRepairTest, PromisesHoldForEveryKindOfDamage) {
+    const std::string good = Block("Good");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"clean", kHeader + kRoot + good + kEnd},
+        {"empty", ""},
+        {"binary", std::string("\x00\x01<\xFF&", 5)},
+        {"block after the root", kHeader + kRoot + good + kEnd + Block("After")},
+        {"two roots", kHeader + kRoot + good + kEnd + kHeader + kRoot + Block("Second") + kEnd},
+        {"unclosed block last",
+         kHeader + kRoot + good + "\t<Launch.Addon><Name>Open</Name>\r\n" + kEnd},
+        {"unclosed root", kHeader + kRoot + good},
+        {"block without name",
+         kRoot + "<Launch.Addon><Path>p</Path></Launch.Addon>\r\n" + good + kEnd},
+        {"block with a bad entity", kRoot + Block("A&nbsp;B") + good + kEnd},
+        {"block with ampersands in name and path", kRoot + Block("A&B", "x&y&z.dll") + kEnd},
+        {"block in a comment", kRoot + "<!--\r\n" + Block("Hidden") + "-->\r\n" + good + kEnd},
+        {"unclosed comment swallows blocks",
+         kRoot + good + "<!-- note\r\n" + Block("One") + Block("Two") + kEnd},
+        {"blocks nested in a block", kRoot + "<Launch.Addon><Name>Outer</Name><Path>p</Path>\r\n" +
+                                         Block("Inner") + "</Launch.Addon>\r\n" + kEnd},
+        {"block inside another element", kRoot + "<Descr>" + good + "</Descr>\r\n" + kEnd},
+        {"text and junk between blocks",
+         kRoot + good + "junk & more\r\n<Other/>\r\n" + good + kEnd},
+        {"frame that differs",
+         "<?xml version=\"1.0\"?>\r\n<SimBase.Document Type=\"X\">\r\n"
+         "<Descr>Other</Descr><Disabled>True</Disabled>\r\n" +
+             good + "</SimBase.Document >\r\n"},
+        {"byte-order mark and LF alone",
+         "\xEF\xBB\xBF" + Replace(kRoot + good + kEnd, "\r\n", "\n")},
+        {"doctype", "<!DOCTYPE SimBase.Document [<!ENTITY e \"x\">]>\r\n" + kRoot + Block("&e;") +
+                        good + kEnd},
+        {"block as root", "<Launch.Addon><Name>Root</Name><Path>p</Path></Launch.Addon>\r\n"},
+        {"nul inside a block", kRoot + Block(std::string("A\0B", 3)) + good + kEnd},
+    };
+    for (const auto& [label, damaged] : cases) {
+        ExpectPromisesKept(damaged, RepairDllXml(damaged, Base()), label);
+    }
+}
+
+TEST(DllXmlRepairTest, BlocksInsideCommentsAreNamed) {
+    const std::string damaged =
+        kRoot + Block("Kept") + "\t<!--\r\n" + Block("Hidden") + Block("Also") + "\t-->\r\n" + kEnd;
+    const RepairResult result = RepairDllXml(damaged, Base());
+    EXPECT_THAT(Changes(result),
+                ElementsAre("lines 2 to 5: the block \"Kept\" is kept as it was",
+                            "lines 6 to 15: the text \"<!-- <Launch.Addon> <Name>Hidden</Name> "
+                            "<...\" is left out; it holds 2 blocks: \"Hidden\", \"Also\""));
+    ASSERT_EQ(result.changes.size(), 2u);
+    EXPECT_EQ(result.changes[1].kind, RepairChangeKind::Dropped);
+}
+
+TEST(DllXmlRepairTest, FrameThatDiffersIsNamed) {
+    const std::string damaged =
+        "<?xml version=\"1.0\"?>\r\n<SimBase.Document Type=\"X\">\r\n"
+        "\t<Descr>Launch</Descr>\r\n\t<Disabled>True</Disabled>\r\n"
+        "\t<Extra/>\r\n" +
+        Block("A") + "</SimBase.Document>\r\n";
+    const RepairResult result = RepairDllXml(damaged, Base());
+    EXPECT_THAT(
+        Changes(result),
+        ElementsAre("line 1: the header \"<?xml version=\"1.0\"?>\" is replaced by "
+                    "base.xml's",
+                    "line 2: the root element's start tag \"<SimBase.Document Type=\"X\">\" "
+                    "is replaced by base.xml's",
+                    "line 4: the root's element <Disabled> \"<Disabled>True</Disabled>\" "
+                    "is replaced by base.xml's",
+                    "line 5: the text \"<Extra/>\" is left out",
+                    "lines 6 to 9: the block \"A\" is kept as it was"));
+    EXPECT_THAT(result.text, HasSubstr("<Disabled>False</Disabled>"));
+}
+
+TEST(DllXmlRepairTest, Utf16IsConvertedAndUnrepresentableBlocksAreLeftOut) {
+    // U+20AC has a windows-1252 byte (0x80); U+4E2D has none.
+    const std::u16string text = u"<SimBase.Document>\r\n" +
+                                std::u16string(u"\t<Launch.Addon><Name>") +
+                                u"\u20AC</Name><Path>p</Path></Launch.Addon>\r\n"
+                                u"\t<Launch.Addon><Name>\u4E2D</Name><Path>p</Path>"
+                                u"</Launch.Addon>\r\n</SimBase.Document>\r\n";
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    const RepairResult result = RepairDllXml(bytes, Base());
+    EXPECT_TRUE(result.converted);
+    EXPECT_THAT(Changes(result),
+                ElementsAre("the file was saved as UTF-16; its text is now windows-1252, and 1 "
+                            "characters that windows-1252 cannot hold became \"?\"",
+                            "line 1: the root element's start tag \"<SimBase.Document>\" is "
+                            "replaced by base.xml's",
+                            "line 2: the block \"\x80\" is kept as it was",
+                            "line 3: the block \"?\" could not be recovered and is left out "
+                            "(line 3: it holds characters that windows-1252 cannot hold)"));
+    EXPECT_THAT(result.text, HasSubstr("\t<Launch.Addon><Name>\x80</Name>"));
+    ExpectPromisesKept(bytes, result, "utf-16");
+}
+
+TEST(DllXmlRepairTest, TemplateWithoutPlaceholderGetsTheStandardFrame) {
+    const RepairResult result = RepairDllXml(kRoot + Block("A") + kEnd, "<SimBase.Document/>");
+    ASSERT_FALSE(result.changes.empty());
+    EXPECT_EQ(FormatChange(result.changes[0]),
+              "base.xml has no \"<sections>\" placeholder, so the blocks go into the standard "
+              "frame instead");
+    EXPECT_EQ(result.text, AssembleDllXml(kStandardBaseXml, {Block("A")}));
+}
+
+}  // namespace
+}  // namespace tavlo
