@@ -4,6 +4,7 @@
 #include "core/configuration_file.h"
 #include "platform/cFileDialog.h"
 #include "window_logic/main_window.h"
+#include "window_logic/progress_window.h"
 
 namespace tavlo {
 namespace {
@@ -39,12 +40,25 @@ void MainWindow::LoadConfiguration() {
     if (dialog.Cancel()) {
         return;
     }
+    // In a folder of many thousand files the names take a moment to match.
     std::vector<std::string> names;
+    ProgressWindow progress(
+        "Loading the configuration " + dialog.FileName() + "...", [&](ProgressReport&) {
+            names = ReadConfiguration(*services_.files, dialog.FileName(), services_.appFolder);
+        });
     try {
-        names = ReadConfiguration(*services_.files, dialog.FileName(), services_.appFolder);
+        view_.RunProgress(progress);
+        if (progress.failure()) {
+            std::rethrow_exception(progress.failure());
+        }
     } catch (const FileError& failure) {
         Ask("There was an error reading the configuration file " + failure.path() + ": " +
                 failure.reason() + ". The build list was not changed.",
+            MessageButtons::Ok);
+        return;
+    }
+    if (progress.cancelled()) {
+        Ask("You stopped loading the configuration. The build list was not changed.",
             MessageButtons::Ok);
         return;
     }

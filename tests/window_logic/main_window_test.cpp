@@ -285,11 +285,13 @@ TEST_F(Lists, SelectingTheSelectedEntryAgainRunsNoClick) {
 // the buttons stay as they were.
 TEST_F(Lists, FillingAListRunsNoClick) {
     h.view.ClearLog();
+    const auto loading = StartsWith("progress runs: Loading the configuration ");
     h.LoadConfiguration({"Beta", "Alpha"});
-    EXPECT_THAT(h.view.log, ElementsAre("build cleared", "build + \"Beta\"", "build + \"Alpha\""));
+    EXPECT_THAT(h.view.log,
+                ElementsAre(loading, "build cleared", "build + \"Beta\"", "build + \"Alpha\""));
     h.LoadConfiguration({});
-    EXPECT_THAT(h.view.log, ElementsAre("build cleared", "build + \"Beta\"", "build + \"Alpha\"",
-                                        "build cleared"));
+    EXPECT_THAT(h.view.log, ElementsAre(loading, "build cleared", "build + \"Beta\"",
+                                        "build + \"Alpha\"", loading, "build cleared"));
     EXPECT_TRUE(ShowsTheWindow(h.view, *window));
 }
 

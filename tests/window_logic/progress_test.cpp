@@ -144,5 +144,26 @@ TEST(ExtractionProgress, WithoutCancelTheProgressRunsToTheEnd) {
     EXPECT_EQ(window.names(WindowList::Library).size(), 4u);
 }
 
+TEST(LoadConfigurationProgress, ACancelLeavesTheBuildListAsItWas) {
+    WindowHarness h;
+    h.WriteBaseXml();
+    h.WriteApp("Alpha.section", Section("Alpha"));
+    h.WriteApp("Beta.section", Section("Beta"));
+    MainWindow& window = h.Start();
+    h.MoveRight({"Alpha"});
+    h.messages.clear();
+    h.view.onProgress = [](ProgressWindow& progress) {
+        progress.Cancel();  // pressed while the names were matched
+        progress.RunHere();
+    };
+    h.LoadConfiguration({"Beta"});
+
+    EXPECT_THAT(h.messages.texts(),
+                ElementsAre("You stopped loading the configuration. The build list was not "
+                            "changed."));
+    EXPECT_THAT(window.names(WindowList::Build), ElementsAre("Alpha"));
+    EXPECT_TRUE(ShowsTheWindow(h.view, window));
+}
+
 }  // namespace
 }  // namespace tavlo::test
