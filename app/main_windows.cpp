@@ -1,15 +1,48 @@
-// tavlo.exe: the native Windows program.
+// tavlo.exe: the native Windows program, and "tavlo --check FILE" without a
+// window.
 
 #include "win32/windows_api.h"
 
 #include <commctrl.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 
+#include "app/check_command.h"
 #include "win32/message_box.h"
 #include "win32/program.h"
 
+namespace {
+
+bool Connected(DWORD stream) {
+    HANDLE handle = GetStdHandle(stream);
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+
+// A program without a console of its own writes to the console it was
+// started from (cmd, say); output sent to a file or a pipe stays there.
+void ConnectOutput() {
+    const bool out = Connected(STD_OUTPUT_HANDLE);
+    const bool err = Connected(STD_ERROR_HANDLE);
+    if ((out && err) || !AttachConsole(ATTACH_PARENT_PROCESS)) {
+        return;
+    }
+    if (!out) {
+        std::freopen("CONOUT$", "w", stdout);
+    }
+    if (!err) {
+        std::freopen("CONOUT$", "w", stderr);
+    }
+}
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    if (tavlo::IsCheckCommand(__argc, __argv)) {
+        ConnectOutput();
+        return tavlo::RunCheckCommand(__argc, __argv);
+    }
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS;

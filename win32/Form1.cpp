@@ -162,7 +162,6 @@ BOOL Form1::OnCreate(HWND hwnd, LPCREATESTRUCTA) {
 }
 
 void Form1::Layout(int dpi) {
-    dpi_ = dpi;
     PlaceControls(hwnd_, kControls, kForm1Places, dpi, {"Frame1", kFrame1Buttons});
     MakeFittingFonts(hwnd_, kControls, fonts_, dpi);
     SetControlFonts(hwnd_, kControls, fonts_);

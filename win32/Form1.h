@@ -110,7 +110,6 @@ private:
     HWND hwnd_ = nullptr;
     MainWindow* logic_ = nullptr;
     WindowFonts fonts_;
-    int dpi_ = USER_DEFAULT_SCREEN_DPI;
     bool settingText_ = false;
     HWND lastFocus_ = nullptr;
 };

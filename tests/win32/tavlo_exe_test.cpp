@@ -156,5 +156,54 @@ TEST(TavloExe, StartsWithTheSectionFilesOfItsFolderAndExitEndsIt) {
 #endif
 }
 
+// "tavlo --check FILE" prints the problems to the output it was given and
+// opens no window.
+TEST(TavloExe, CheckWritesTheProblemsAndTheirLinesToItsOutput) {
+    TempFolder folder;
+    folder.write("dll.xml",
+                 "<SimBase.Document Type=\"Launch\" version=\"1,0\">\r\n"
+                 "  <Descr>A & B</Descr>\r\n"
+                 "</SimBase.Document>\r\n");
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    std::string commandLine =
+        "\"" + WindowsPath(TAVLO_EXE) + "\" --check \"" + folder.file("dll.xml") + "\"";
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                               folder.path().c_str(), &startup, &process));
+    CloseHandle(writeEnd);
+    // The report is short, so the pipe holds it until the program has ended.
+    const bool ended = WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0;
+    if (!ended) {
+        TerminateProcess(process.hProcess, 99);
+        WaitForSingleObject(process.hProcess, 5000);
+    }
+    std::string output;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0) {
+        output.append(buffer, got);
+    }
+    CloseHandle(readEnd);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    ASSERT_TRUE(ended) << "tavlo.exe --check did not end within 20 s";
+    EXPECT_EQ(code, 1u) << output;
+    EXPECT_NE(output.find(folder.file("dll.xml") + ":2:"), std::string::npos) << output;
+    EXPECT_NE(output.find(": error: "), std::string::npos) << output;
+    EXPECT_TRUE(WindowsOf(process.dwProcessId).empty());
+}
+
 }  // namespace
 }  // namespace tavlo::test
