@@ -1,5 +1,6 @@
-// Normalising a section file's text: the result is lines of the fixed layout,
-// and normalising it again changes nothing.
+// Normalising a section file's text: the result is what the line-by-line
+// rules give, it is lines of the fixed layout, and normalising it again
+// changes nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,12 +10,15 @@
 #include "core/text_rules.h"
 #include "fuzz/confined_file_system.h"
 #include "fuzz/exact_buffer.h"
+#include "tests/support/section_text_reference.h"
 
 using tavlo::fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const tavlo::fuzz::ExactBuffer buffer(data, size);
     const std::string text = tavlo::NormaliseSectionText(buffer.view());
+    Require(text == tavlo::test::ReferenceNormaliseSectionText(buffer.view()),
+            "the one-pass normalisation gives what the line-by-line rules give");
 
     std::size_t pos = 0;
     while (pos < text.size()) {

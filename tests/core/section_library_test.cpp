@@ -3,11 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/text_rules.h"
 #include "tests/support/memory_file_system.h"
+#include "tests/support/section_text_reference.h"
 #include "tests/support/temp_folder.h"
 
 namespace tavlo {
@@ -15,6 +17,7 @@ namespace {
 
 using test::Fixture;
 using test::MemoryFileSystem;
+using test::ReferenceNormaliseSectionText;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -279,6 +282,199 @@ TEST_F(SectionLibraryTest, LookupsAreExactAndTheFirstDuplicateWins) {
     EXPECT_EQ(FindSectionText(table_, "FOO"), "");
     EXPECT_EQ(FindSectionText(table_, "Foo "), "");
     EXPECT_EQ(FindSectionText(table_, "a"), "\t\t<Name>a first</Name>\r\n");
+}
+
+// Texts made of the bytes and words the rules turn on: every kind of line
+// end, TABs and spaces, NUL and other control bytes, letters of the upper
+// half, the name in any letter case (whole, cut, split by a TAB or a line
+// end) and runs of plain bytes long enough to span several words.
+class SectionTextMaker {
+public:
+    explicit SectionTextMaker(unsigned seed) : random_(seed) {}
+
+    std::string Text(std::size_t pieces) {
+        static const std::string kPieces[] = {
+            " ",
+            "  ",
+            "\t",
+            "\t\t",
+            "\r",
+            "\n",
+            "\r\n",
+            "\n\r",
+            "\r\r\n",
+            std::string(1, '\0'),
+            "\x01",
+            "\x0B",
+            "\x0C",
+            "\x0E",
+            "\x1F",
+            "\x7F",
+            "\x80",
+            "\x8A",
+            "\x9F",
+            "\xC0",
+            "\xC1",
+            "\xD7",
+            "\xDE",
+            "\xFF",
+            ".",
+            "a",
+            "A",
+            "L",
+            "l",
+            "launch",
+            "LAUNCH",
+            ".addon",
+            ".ADDON",
+            "Launch.Addon",
+            "lAuNcH.aDdOn",
+            "LAUNCH.ADDON",
+            "Launch\t.Addon",
+            "Laun\tch.Add\ton",
+            "Launch .Addon",
+            "Launch\r.Addon",
+            "Launch.Addo",
+            "aunch.Addon",
+            "\xCC"
+            "aunch.Addon",
+            "<Launch.Addon>",
+            "</Launch.Addon>",
+            "\t\t<Name>x</Name>\r\n",
+            "abcde",
+            "abcdef",
+        };
+        std::string text;
+        for (std::size_t i = 0; i < pieces; ++i) {
+            if (Below(4) == 0) {
+                text.append(Below(40), Below(2) == 0 ? 'x' : ' ');
+            } else {
+                text += kPieces[Below(std::size(kPieces))];
+            }
+        }
+        return text;
+    }
+
+    std::size_t Below(std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+    }
+
+private:
+    std::mt19937 random_;
+};
+
+TEST(NormaliseSectionTextTest, GivesWhatTheLineByLineRulesGive) {
+    SectionTextMaker maker(15);
+    for (int n = 0; n < 20000; ++n) {
+        const std::string text = maker.Text(maker.Below(60));
+        ASSERT_EQ(NormaliseSectionText(text), ReferenceNormaliseSectionText(text))
+            << "case " << n << ": " << ::testing::PrintToString(text);
+    }
+}
+
+TEST(NormaliseSectionTextTest, TheNameIsFoundWhereverItStands) {
+    const std::string names[] = {"Launch.Addon", "launch.addon", "LAUNCH.ADDON", "lAUNCH.aDDON",
+                                 "Launch.Addox", "Xaunch.Addon", "Launch,Addon"};
+    for (const std::string& name : names) {
+        for (std::size_t before = 0; before < 20; ++before) {
+            for (const char* after : {"", "x", "xxxxxxxxxx"}) {
+                for (const char* end : {"", "\r\n", "\n", "\r", " \t"}) {
+                    const std::string text = std::string(before, 'y') + name + after + end;
+                    ASSERT_EQ(NormaliseSectionText(text), ReferenceNormaliseSectionText(text))
+                        << ::testing::PrintToString(text);
+                }
+            }
+        }
+    }
+}
+
+// The result is made where the file's bytes lie; where it is longer than
+// they are (no indentation and LF alone, or no line end at all) it moves.
+TEST(NormaliseSectionTextTest, TextsThatGrowOrShrinkComeOutWhole) {
+    std::string lfOnly;
+    std::string growsLate;
+    std::string indented;
+    for (int n = 0; n < 500; ++n) {
+        lfOnly += "line" + NumberToText(n) + "\n";
+        growsLate +=
+            (n < 250 ? "        <Path>" : "<P>") + NumberToText(n) + (n < 250 ? "\r\n" : "\n");
+        indented += "\t\t\t    <Name>" + NumberToText(n) + "</Name>   \t\r\n";
+    }
+    for (const std::string& text : {lfOnly, growsLate, indented, std::string("abcdef"),
+                                    std::string("\t<Launch.Addon>"), std::string("x\nabcdef")}) {
+        EXPECT_EQ(NormaliseSectionText(text), ReferenceNormaliseSectionText(text))
+            << ::testing::PrintToString(text.substr(0, 40));
+    }
+}
+
+// A library of large files: their texts are normalised on helper threads
+// while the next files are read.
+class LargeSectionLibraryTest : public SectionLibraryTest {
+protected:
+    // Files of about size bytes from the text maker, some with the layout's
+    // own CR LF and TABs, some with LF and spaces.
+    void PutLarge(int count, std::size_t size) {
+        SectionTextMaker maker(7);
+        for (int n = 0; n < count; ++n) {
+            std::string text;
+            while (text.size() < size) {
+                text += n % 2 == 0 ? "\t\t<Path>part " + NumberToText(n) + "</Path>\r\n"
+                                   : "    <Path>part " + NumberToText(n) + "</Path>\n";
+                if (maker.Below(50) == 0) {
+                    text += maker.Text(10);
+                }
+            }
+            const std::string path = kApp + "/big" + NumberToText(n) + ".section";
+            fs_.Put(path, text);
+            texts_.push_back(text);
+        }
+    }
+    void ExpectNormalisedSlots(int count) {
+        for (int n = 0; n < count; ++n) {
+            const SectionEntry& entry = table_.entries[static_cast<std::size_t>(n)];
+            EXPECT_EQ(entry.name, "big" + NumberToText(n));
+            EXPECT_TRUE(entry.text ==
+                        ReferenceNormaliseSectionText(texts_[static_cast<std::size_t>(n)]))
+                << "slot " << n;
+        }
+    }
+    std::vector<std::string> texts_;
+};
+
+TEST_F(LargeSectionLibraryTest, EveryTextIsInItsSlot) {
+    PutLarge(12, 200 * 1024);
+    Load(false);
+    EXPECT_EQ(items_.size(), 12u);
+    EXPECT_EQ(table_.count, 12);
+    ExpectNormalisedSlots(12);
+}
+
+TEST_F(LargeSectionLibraryTest, AnUnreadableFileLeavesTheTextsBeforeIt) {
+    PutNumbered(1, 9, "old");
+    Load(false);
+    PutLarge(8, 150 * 1024);
+    for (int n = 1; n <= 9; ++n) {
+        fs_.Remove(kApp + "/old" + NumberToText(n) + ".section");
+    }
+    fs_.FailReadOf(kApp + "/big6.section");
+
+    items_.clear();
+    EXPECT_THROW(Load(false), FileError);
+    EXPECT_EQ(items_.size(), 6u);
+    ExpectNormalisedSlots(6);
+    EXPECT_EQ(table_.entries[6].name, "old7");
+    EXPECT_EQ(table_.count, 9);
+}
+
+TEST_F(LargeSectionLibraryTest, TheHundredAndSecondFileLeavesAFullTable) {
+    PutLarge(8, 130 * 1024);
+    PutNumbered(8, 101, "s");
+    fs_.FailReadOf(kApp + "/s102.section");
+    EXPECT_THROW(Load(false), SectionTableFull);
+    EXPECT_EQ(items_.size(), 102u);
+    ExpectNormalisedSlots(8);
+    EXPECT_EQ(table_.entries[100].text, TextOf("s", 100));
+    EXPECT_EQ(table_.count, 0);
 }
 
 TEST(FindSectionTextTest, AFreshTableFindsNothing) {
