@@ -55,6 +55,20 @@ bool IsRegularFile(const std::string& nativePath) {
     return ::stat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// An entry the folder listing already calls a plain file needs no lookup;
+// links and entries of a kind the listing does not tell are looked up.
+bool IsRegularEntry(const dirent& entry, const std::string& nativePath) {
+#ifdef DT_REG
+    if (entry.d_type == DT_REG) {
+        return true;
+    }
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) {
+        return false;
+    }
+#endif
+    return IsRegularFile(nativePath);
+}
+
 bool EndsWithNoCase(std::string_view name, std::string_view ext) {
     return name.size() >= ext.size() && EqualsNoCase(name.substr(name.size() - ext.size()), ext);
 }
@@ -79,7 +93,7 @@ void ForEachEntry(const std::string& folder, Fn fn) {
         if (name == "." || name == ".." || !ansi) {
             continue;
         }
-        if (!fn(*ansi, nativeFolder + "/" + std::string(name))) {
+        if (!fn(*ansi, nativeFolder + "/" + std::string(name), *entry)) {
             return;
         }
     }
@@ -219,12 +233,13 @@ bool NativeFileSystem::Exists(const std::string& path) {
 std::vector<std::string> NativeFileSystem::ListByExtension(const std::string& folder,
                                                            std::string_view extension) {
     std::vector<std::string> names;
-    ForEachEntry(folder, [&](const std::string& name, const std::string& nativePath) {
-        if (EndsWithNoCase(name, extension) && IsRegularFile(nativePath)) {
-            names.push_back(name);
-        }
-        return true;
-    });
+    ForEachEntry(folder,
+                 [&](const std::string& name, const std::string& nativePath, const dirent& entry) {
+                     if (EndsWithNoCase(name, extension) && IsRegularEntry(entry, nativePath)) {
+                         names.push_back(name);
+                     }
+                     return true;
+                 });
     return names;
 }
 
@@ -272,7 +287,7 @@ std::string NativeFileSystem::MatchName(const std::string& folder, const std::st
         return name;
     }
     std::string found = name;
-    ForEachEntry(folder, [&](const std::string& entry, const std::string&) {
+    ForEachEntry(folder, [&](const std::string& entry, const std::string&, const dirent&) {
         if (EqualsNoCase(entry, name)) {
             found = entry;
             return false;

@@ -136,6 +136,17 @@ TEST_F(NativeFileSystemTest, ListsByExtensionInAnyLetterCase) {
     EXPECT_THAT(fs_.ListByExtension(Path("missing"), ".section"), IsEmpty());
 }
 
+// A link counts as what it leads to: a file is listed, a folder or nothing is not.
+TEST_F(NativeFileSystemTest, ListsLinksToFilesOnly) {
+    dir_.write("target.txt", "x");
+    stdfs::create_directory(Path("folder"));
+    stdfs::create_symlink(Path("target.txt"), Path("to-file.section"));
+    stdfs::create_symlink(Path("folder"), Path("to-folder.section"));
+    stdfs::create_symlink(Path("missing.txt"), Path("dangling.section"));
+
+    EXPECT_THAT(fs_.ListByExtension(dir_.path(), ".section"), ElementsAre("to-file.section"));
+}
+
 TEST_F(NativeFileSystemTest, AnsiNamesAreStoredAsUtf8AndListedBack) {
     const std::string ansiName = "Caf\xE9.section";      // Windows-1252
     const std::string diskName = "Caf\xC3\xA9.section";  // the same name in UTF-8
