@@ -1,6 +1,7 @@
 #pragma once
 
-class QWidget;
+// What the start-up benchmark's child programs share: each shows its main
+// window and ends once it has been painted.
 
 namespace tavlo::bench {
 
@@ -9,8 +10,9 @@ namespace tavlo::bench {
 // Call it right after the QApplication is made.
 void StartWatchdog();
 
-// Runs the event loop until widget has been painted for the first time and
-// returns the loop's exit code.
-int ExecUntilFirstPaint(QWidget& widget);
+// Runs the event loop until a top-level window other than a dialog (a
+// message box, say) has been painted for the first time, and returns the
+// loop's exit code.
+int ExecUntilFirstPaint();
 
 }  // namespace tavlo::bench

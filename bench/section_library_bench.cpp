@@ -1,12 +1,16 @@
 // The section library at its largest: LoadSectionFiles over 101 files of
 // 2 KB, and the assembly of a dll.xml from all 101 sections, each beside
 // reading the same bytes with one fread per file. Both should take less than
-// one frame (16 ms), so the window never stalls on them.
+// one frame (16 ms), so the window never stalls on them. Over 101 files of
+// 500 KB (50 MB) LoadSectionFiles should cost little more than the reading.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,7 @@ namespace {
 
 constexpr int kFiles = tavlo::SectionTable::kSlots;
 constexpr std::size_t kFileSize = 2048;
+constexpr std::size_t kLargeFileSize = 500 * 1024;
 
 std::uintmax_t TotalSize(const std::vector<std::string>& paths) {
     std::uintmax_t total = 0;
@@ -30,19 +35,30 @@ std::uintmax_t TotalSize(const std::vector<std::string>& paths) {
 }
 
 struct Library {
+    explicit Library(std::size_t fileSize)
+        : paths(tavlo::bench::WriteSampleSections(folder, kFiles, fileSize)),
+          bytes(TotalSize(paths)) {}
     tavlo::bench::ScratchFolder scratch;
     std::string folder = scratch.Next();
-    std::vector<std::string> paths = tavlo::bench::WriteSampleSections(folder, kFiles, kFileSize);
-    std::uintmax_t bytes = TotalSize(paths);
+    std::vector<std::string> paths;
+    std::uintmax_t bytes;
 };
 
-const Library& TheLibrary() {
-    static const Library library;
-    return library;
+// 101 files of about fileSize bytes each, written once per size.
+const Library& TheLibrary(std::size_t fileSize = kFileSize) {
+    static std::map<std::size_t, std::unique_ptr<Library>> libraries;
+    std::unique_ptr<Library>& library = libraries[fileSize];
+    if (!library) {
+        library = std::make_unique<Library>(fileSize);
+    }
+    return *library;
 }
 
+// The argument is the size of each file. The loads and the freads are
+// repeated, to be run interleaved (--benchmark_enable_random_interleaving),
+// and the medians compared.
 void BM_LoadSectionFiles(benchmark::State& state) {
-    const Library& library = TheLibrary();
+    const Library& library = TheLibrary(static_cast<std::size_t>(state.range(0)));
     tavlo::NativeFileSystem fs;
     tavlo::SectionTable table;
     std::vector<std::string> listed;
@@ -56,32 +72,107 @@ void BM_LoadSectionFiles(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(table.entries.data());
     }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(library.bytes));
 }
-BENCHMARK(BM_LoadSectionFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadSectionFiles)
+    ->Arg(kFileSize)
+    ->Arg(kLargeFileSize)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-// The same files, known by path, each read whole with one fread.
-void BM_FreadSectionFiles(benchmark::State& state) {
-    const Library& library = TheLibrary();
-    std::string buffer(2 * kFileSize, '\0');
-    for (auto _ : state) {
-        std::size_t total = 0;
-        for (const std::string& path : library.paths) {
-            std::FILE* file = std::fopen(path.c_str(), "rb");
-            if (file == nullptr) {
-                state.SkipWithError("a section file could not be opened");
-                return;
-            }
-            total += std::fread(buffer.data(), 1, buffer.size(), file);
-            std::fclose(file);
+// A place for reading into that starts on a cache line. A fresh large block
+// starts 16 bytes past a page boundary, and there the kernel's copy into it
+// runs four times slower on some machines (its loads and stores alias), which
+// would make a slow yardstick of fread for no reason of its own.
+char* CacheLineIn(std::vector<char>& block) {
+    constexpr std::uintptr_t kLine = 64;
+    const auto address = reinterpret_cast<std::uintptr_t>(block.data());
+    return block.data() + (kLine - address % kLine) % kLine;
+}
+
+// Reads the library's files whole with one fread each, file i into
+// places[i], and gives the bytes read or an error.
+std::size_t FreadEach(benchmark::State& state, const Library& library,
+                      const std::vector<char*>& places, std::size_t room) {
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < library.paths.size(); ++i) {
+        std::FILE* file = std::fopen(library.paths[i].c_str(), "rb");
+        if (file == nullptr) {
+            state.SkipWithError("a section file could not be opened");
+            return 0;
         }
-        if (total != library.bytes) {
-            state.SkipWithError("the section files are not of the expected size");
+        total += std::fread(places[i], 1, room, file);
+        std::fclose(file);
+    }
+    if (total != library.bytes) {
+        state.SkipWithError("the section files are not of the expected size");
+    }
+    return total;
+}
+
+// The same files, known by path, each read whole with one fread into one
+// buffer made once.
+void BM_FreadSectionFiles(benchmark::State& state) {
+    const auto fileSize = static_cast<std::size_t>(state.range(0));
+    const Library& library = TheLibrary(fileSize);
+    std::vector<char> block(2 * fileSize + 64);
+    const std::vector<char*> places(library.paths.size(), CacheLineIn(block));
+    for (auto _ : state) {
+        if (FreadEach(state, library, places, 2 * fileSize) != library.bytes) {
             break;
         }
-        benchmark::DoNotOptimize(buffer.data());
+        benchmark::DoNotOptimize(block.data());
     }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(library.bytes));
 }
-BENCHMARK(BM_FreadSectionFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FreadSectionFiles)
+    ->Arg(kFileSize)
+    ->Arg(kLargeFileSize)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same, each file into a place of its own (one block made once, every
+// place on a cache line): the bytes are kept, as the library keeps every
+// text. One shared buffer stays in the cache; 50 MB of texts cannot.
+void BM_FreadSectionFilesKept(benchmark::State& state) {
+    const auto fileSize = static_cast<std::size_t>(state.range(0));
+    const Library& library = TheLibrary(fileSize);
+    const std::size_t room = (2 * fileSize + 63) / 64 * 64;
+    std::vector<char> block(library.paths.size() * room + 64);
+    std::vector<char*> places;
+    for (std::size_t i = 0; i < library.paths.size(); ++i) {
+        places.push_back(CacheLineIn(block) + i * room);
+    }
+    for (auto _ : state) {
+        if (FreadEach(state, library, places, room) != library.bytes) {
+            break;
+        }
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(library.bytes));
+}
+BENCHMARK(BM_FreadSectionFilesKept)
+    ->Arg(kFileSize)
+    ->Arg(kLargeFileSize)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The normalisation alone, on the bytes of one 500 KB section file in memory.
+void BM_NormaliseSectionText(benchmark::State& state) {
+    const std::string text = tavlo::bench::SampleSectionText(1, kLargeFileSize);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tavlo::NormaliseSectionText(text));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_NormaliseSectionText)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // "Preview/Save" with every loaded section in the build list: each name is
 // looked up in the table, then the texts go into the template.

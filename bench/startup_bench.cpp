@@ -1,10 +1,13 @@
 // Start-up time: from the spawn of a program until it has shown its window
 // and ended, offscreen. tavlo_startup_form1 is the program's own start-up
-// (Form1 with the real services, Form_Load over a full library of 101 section
-// files, shown); tavlo_startup_empty shows one empty QWidget. Each iteration
-// spawns one child (posix_spawn, then wait4) and times it by hand. Run with
-// --benchmark_enable_random_interleaving=true so the repetitions of the two
-// alternate and drift of the machine hits both alike.
+// (the real program with its real services, start-up over a full library of
+// 101 section files, the window shown); tavlo_startup_plain_window shows the
+// same window, with the same controls, fonts and content, made of plain Qt
+// widgets and nothing of the program; tavlo_startup_empty shows one empty
+// QWidget (Qt's own start). Each iteration spawns one child (posix_spawn,
+// then wait4) and times it by hand. Run with
+// --benchmark_enable_random_interleaving=true so the repetitions alternate
+// and drift of the machine hits all alike.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -15,17 +18,21 @@
 #include "bench/child_process.h"
 #include "bench/sample_sections.h"
 #include "bench/scratch_folder.h"
+#include "core/assembly.h"
 #include "core/section_library.h"
+#include "platform/native_file_system.h"
 #include "platform/shell_folder.h"
 
 namespace {
 
 // An application folder with the program, its template and a full library,
-// and a Wine prefix with a dll.xml and its backup, so start-up finds
-// everything and shows no message.
+// and a Wine prefix with a dll.xml of ten add-ons (built from the template
+// as the program builds it) and its backup, so start-up finds everything and
+// shows no message.
 struct StartupSetup {
     tavlo::bench::ScratchFolder scratch;
     std::string form1;
+    std::string dllXml;
     std::vector<std::string> environment;
 
     StartupSetup() {
@@ -40,8 +47,15 @@ struct StartupSetup {
         const std::string fsx =
             tavlo::GetSpecialFolderPath(tavlo::kCsidlAppData, 0) + "/Microsoft/FSX";
         std::filesystem::create_directories(fsx);
-        std::filesystem::copy_file(TAVLO_BASE_XML, fsx + "/dll.xml");
-        std::filesystem::copy_file(TAVLO_BASE_XML, fsx + "/dll.xml.orig");
+        dllXml = fsx + "/dll.xml";
+        std::vector<std::string> addOns;
+        for (int number = 1; number <= 10; ++number) {
+            addOns.push_back(tavlo::bench::SampleSectionText(number, 2048));
+        }
+        tavlo::NativeFileSystem files;
+        const std::string text = tavlo::AssembleDllXml(files.ReadAll(TAVLO_BASE_XML), addOns);
+        tavlo::bench::ScratchFolder::WriteFile(dllXml, text + "\r\n");
+        std::filesystem::copy_file(dllXml, fsx + "/dll.xml.orig");
         const std::string runtime = scratch.Next();
         std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
         environment = {"QT_QPA_PLATFORM=offscreen", "WINEPREFIX=" + prefix,
@@ -72,11 +86,20 @@ void TimeStartUps(benchmark::State& state, const std::vector<std::string>& argv)
 void BM_StartupForm1(benchmark::State& state) {
     TimeStartUps(state, {Setup().form1, std::to_string(tavlo::SectionTable::kSlots)});
 }
+void BM_StartupPlainWindow(benchmark::State& state) {
+    TimeStartUps(state, {TAVLO_STARTUP_PLAIN_WINDOW, Setup().dllXml,
+                         std::to_string(tavlo::SectionTable::kSlots)});
+}
 void BM_StartupEmpty(benchmark::State& state) {
     TimeStartUps(state, {TAVLO_STARTUP_EMPTY});
 }
 
 BENCHMARK(BM_StartupForm1)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupPlainWindow)
     ->UseManualTime()
     ->Iterations(10)
     ->Repetitions(5)

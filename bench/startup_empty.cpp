@@ -1,5 +1,5 @@
-// The start-up benchmark's yardstick: a Qt program that shows one empty
-// QWidget and ends once it has been painted.
+// The start-up of Qt itself, for the start-up benchmark: a program that shows
+// one empty QWidget and ends once it has been painted.
 
 #include <QApplication>
 #include <QWidget>
@@ -11,5 +11,5 @@ int main(int argc, char* argv[]) {
     tavlo::bench::StartWatchdog();
     QWidget widget;
     widget.show();
-    return tavlo::bench::ExecUntilFirstPaint(widget);
+    return tavlo::bench::ExecUntilFirstPaint();
 }

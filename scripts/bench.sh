@@ -22,9 +22,10 @@ run() {
   shift 2
   "$build/bench/$program" --benchmark_out="$results/$name.json" --benchmark_out_format=json "$@"
 }
-run tavlo_section_library_bench section_library
+# The repetitions of the loads and of the freads they are measured against
+# alternate, so drift hits all alike; so do those of the start-ups.
+run tavlo_section_library_bench section_library --benchmark_enable_random_interleaving=true
 if [ -x "$build/bench/tavlo_startup_bench" ]; then
-  # The repetitions of the two start-ups alternate, so drift hits both alike.
   run tavlo_startup_bench startup --benchmark_enable_random_interleaving=true
 fi
 run tavlo_extraction_bench extraction

@@ -109,19 +109,32 @@ if source and extract_peak:
           f"({extract_peak / source:.2f}x the source, the program itself included)")
 
 print("Section library, 101 files of 2 KB (one frame is 16 ms):")
-load, fread = seconds("BM_LoadSectionFiles"), seconds("BM_FreadSectionFiles")
+small_file, large_file = 2048, 512000
+load = seconds("BM_LoadSectionFiles", small_file)
+fread = seconds("BM_FreadSectionFiles", small_file)
 assemble = seconds("BM_AssembleDllXml")
 check("LoadSectionFiles", None if load is None else load * 1e3, 16, unit=" ms")
 check("assembly of 101 sections", None if assemble is None else assemble * 1e3, 16, unit=" ms")
 if fread:
     print(f"  beside one fread per file ({fread * 1e3:.2f} ms): LoadSectionFiles "
           f"{ratio(load, fread) or 0:.1f}x, assembly {ratio(assemble, fread) or 0:.1f}x")
+print("Section library, 101 files of 500 KB (50 MB):")
+load_large = seconds("BM_LoadSectionFiles", large_file)
+fread_large = seconds("BM_FreadSectionFiles", large_file)
+kept_large = seconds("BM_FreadSectionFilesKept", large_file)
+check("LoadSectionFiles / one fread per file into one buffer", ratio(load_large, fread_large), 3.0)
+if load_large and fread_large and kept_large:
+    print(f"  LoadSectionFiles {load_large * 1e3:.1f} ms, fread into one buffer "
+          f"{fread_large * 1e3:.1f} ms, fread into a buffer per file (the bytes kept) "
+          f"{kept_large * 1e3:.1f} ms ({ratio(load_large, kept_large):.2f}x)")
 
-print("Start-up to the window shown, offscreen (medians):")
-form1, empty = seconds("BM_StartupForm1"), seconds("BM_StartupEmpty")
-check("Form1 / one empty QWidget", ratio(form1, empty), 1.2)
-if form1 and empty:
-    print(f"  Form1 {form1 * 1e3:.1f} ms, empty QWidget {empty * 1e3:.1f} ms")
+print("Start-up to the window shown, offscreen (medians of interleaved runs):")
+form1 = seconds("BM_StartupForm1")
+plain, empty = seconds("BM_StartupPlainWindow"), seconds("BM_StartupEmpty")
+check("Tavlo / the same window in plain Qt", ratio(form1, plain), 1.1)
+if form1 and plain and empty:
+    print(f"  Tavlo {form1 * 1e3:.1f} ms, the same window in plain Qt {plain * 1e3:.1f} ms, "
+          f"one empty QWidget {empty * 1e3:.1f} ms")
 
 if failed:
     print("Past the limit: " + "; ".join(failed))
