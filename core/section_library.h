@@ -49,7 +49,10 @@ std::string SectionNameFromFileName(std::string_view fileName, bool extractMode)
 // Scans the application folder for the files of the mode and fills the table.
 // appendItem receives each name as it goes (the library list). A file that
 // cannot be read throws FileError and the 102nd file throws SectionTableFull;
-// either way the count keeps the value it had before the scan.
+// either way the files before it are in their slots, texts and all, and the
+// count keeps the value it had before the scan. The texts of large files are
+// normalised on helper threads while the next files are read, and are all in
+// place when it returns or throws: appendItem must not read the table.
 void LoadSectionFiles(SectionTable& table, FileSystem& fs, const std::string& appFolder,
                       bool extractMode, const std::function<void(const std::string&)>& appendItem);
 
