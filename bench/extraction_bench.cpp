@@ -352,6 +352,7 @@ void BM_ExtractionPeakMemory(benchmark::State& state) {
             const tavlo::bench::ChildRun extract =
                 tavlo::bench::RunChild({child, "extract", sourcePath, appFolder});
             std::filesystem::remove_all(appFolder);
+            SettleDisk();
             if (read.exitCode != 0 || extract.exitCode != 0) {
                 state.SkipWithError("a child of the memory benchmark failed");
                 return;

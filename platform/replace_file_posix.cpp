@@ -18,7 +18,7 @@ namespace {
 
 // Syncs that wait on the disk at the same time: the file system commits
 // them together, so many at once cost little more than one.
-constexpr std::size_t kSyncThreads = 32;
+constexpr std::size_t kSyncThreads = 64;
 
 int WriteWhole(const FileCalls& calls, int fd, std::string_view bytes) {
     std::size_t written = 0;
