@@ -169,6 +169,65 @@ struct BlockNotes {
     bool pathSeen = false;
 };
 
+// The blocks by name in any letter case, for finding a name used twice: an
+// open-addressing table of block numbers and their names' hashes, so no name
+// is copied, and only a name of the same hash is compared.
+class BlockNames {
+public:
+    // The first block of block's name; block itself when it is the first.
+    std::size_t FirstOrAdd(const std::vector<AddonBlock>& blocks, std::size_t block) {
+        if (2 * (count_ + 1) > slots_.size()) {
+            Grow();
+        }
+        const std::string& name = *blocks[block].name;
+        const std::size_t hash = Hash(name);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.entry == 0) {
+                slot = {hash, block + 1};
+                ++count_;
+                return block;
+            }
+            if (slot.hash == hash && EqualsNoCase(*blocks[slot.entry - 1].name, name)) {
+                return slot.entry - 1;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        std::size_t entry = 0;  // block number + 1, or 0 for a free slot
+    };
+
+    static std::size_t Hash(std::string_view name) {
+        std::size_t hash = 14695981039346656037u;  // FNV-1a
+        for (const char c : name) {
+            hash = (hash ^ static_cast<unsigned char>(ToLowerAnsi(c))) * 1099511628211u;
+        }
+        return hash;
+    }
+
+    void Grow() {
+        std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.entry != 0) {
+                std::size_t i = slot.hash & mask;
+                while (slots_[i].entry != 0) {
+                    i = (i + 1) & mask;
+                }
+                slots_[i] = slot;
+            }
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
+
 class Reader {
 public:
     Reader(std::string_view text, LaunchFileKind kind)
@@ -197,8 +256,32 @@ public:
         }
     }
 
+    // Raises a problem. An error about a block's content counts against the
+    // block named, or else against every block open here, the ones around
+    // the innermost too; an error about where a block stands counts against
+    // none.
     RawProblem& Raise(ProblemKind kind, std::size_t offset, std::size_t block = kNoBlock) {
-        return RaiseIn(kind, offset, block == kNoBlock ? InnermostBlock() : block, block);
+        const Severity severity = SeverityOf(kind);
+        if (severity == Severity::Error && !IsPlacement(kind)) {
+            if (block != kNoBlock) {
+                ++blocks[block].errors;
+            } else {
+                CountAgainstOpenBlocks();
+            }
+        }
+        ++counts[static_cast<int>(severity)];
+        if (BreaksWellFormedness(kind)) {
+            wellFormed = false;
+        }
+        if (problems.size() >= kMaxListedProblems) {
+            spare_ = RawProblem{};
+            return spare_;
+        }
+        RawProblem& problem = problems.emplace_back();
+        problem.kind = kind;
+        problem.offset = offset;
+        problem.block = block != kNoBlock ? block : InnermostBlock();
+        return problem;
     }
 
     std::vector<RawProblem> problems;
@@ -212,27 +295,10 @@ public:
     std::size_t counts[3] = {0, 0, 0};
 
 private:
-    // Raises a problem; errors inside a block count against it unless they
-    // are about where it stands.
-    RawProblem& RaiseIn(ProblemKind kind, std::size_t offset, std::size_t inside,
-                        std::size_t about) {
-        const Severity severity = SeverityOf(kind);
-        if (severity == Severity::Error && inside != kNoBlock && !IsPlacement(kind)) {
-            ++blocks[inside].errors;
+    void CountAgainstOpenBlocks() {
+        for (const std::size_t open : openBlocks_) {
+            ++blocks[open].errors;
         }
-        ++counts[static_cast<int>(severity)];
-        if (BreaksWellFormedness(kind)) {
-            wellFormed = false;
-        }
-        if (problems.size() >= kMaxListedProblems) {
-            spare_ = RawProblem{};
-            return spare_;
-        }
-        RawProblem& problem = problems.emplace_back();
-        problem.kind = kind;
-        problem.offset = offset;
-        problem.block = about == kNoBlock ? inside : about;
-        return problem;
     }
 
     std::size_t InnermostBlock() const {
@@ -247,8 +313,8 @@ private:
             if (notTextProblem >= problems.size()) {
                 notTextProblem = npos;
             }
-        } else if (!openBlocks_.empty()) {
-            ++blocks[openBlocks_.back()].errors;
+        } else {
+            CountAgainstOpenBlocks();
         }
     }
 
@@ -428,8 +494,8 @@ private:
             }
         }
         Raise(ProblemKind::BareAmpersand, at);
-        if (!openBlocks_.empty()) {
-            blocks[openBlocks_.back()].bareAmpersands.push_back(at);
+        for (const std::size_t open : openBlocks_) {
+            blocks[open].bareAmpersands.push_back(at);
         }
         Collect("&");
         return at + 1;
@@ -827,6 +893,8 @@ private:
         const std::string_view name = t_.substr(begin + 1, q - begin - 1);
         std::size_t block = kNoBlock;
         if (name == kBlockName) {
+            // A block that holds another cannot be taken whole without it.
+            CountAgainstOpenBlocks();
             // The block is open from its first byte, so faults in its own
             // attributes count against it.
             block = blocks.size();
@@ -1083,11 +1151,11 @@ private:
                 if (block != kNoBlock && !blocks[block].name) {
                     blocks[block].name = std::string(value);
                     if (!value.empty()) {
-                        const auto [first, added] = firstOfName_.emplace(ToLowerAnsi(value), block);
-                        if (!added) {
+                        const std::size_t first = names_.FirstOrAdd(blocks, block);
+                        if (first != block) {
                             RawProblem& problem =
                                 Raise(ProblemKind::DuplicateName, open.begin, block);
-                            problem.relatedBlock = first->second;
+                            problem.relatedBlock = first;
                         }
                     }
                 }
@@ -1206,18 +1274,15 @@ private:
             block.end = end;
             block.endedBy = BlockEnd::EndTag;
             for (const std::size_t inner : notes.nested) {
-                ++block.errors;  // it holds a block, which a repair cannot split off
-                RawProblem& problem =
-                    RaiseIn(ProblemKind::BlockNotInRoot, blocks[inner].begin, kNoBlock, inner);
-                problem.relatedBlock = index;
+                Raise(ProblemKind::BlockNotInRoot, blocks[inner].begin, inner).relatedBlock = index;
             }
             if (!notes.nameSeen || (block.name && block.name->empty())) {
-                RaiseIn(notes.nameSeen ? ProblemKind::EmptyName : ProblemKind::MissingName,
-                        block.begin, index, index);
+                Raise(notes.nameSeen ? ProblemKind::EmptyName : ProblemKind::MissingName,
+                      block.begin, index);
             }
             if (!block.hasPath) {
-                RaiseIn(notes.pathSeen ? ProblemKind::EmptyPath : ProblemKind::MissingPath,
-                        block.begin, index, index);
+                Raise(notes.pathSeen ? ProblemKind::EmptyPath : ProblemKind::MissingPath,
+                      block.begin, index);
             }
             return;
         }
@@ -1232,7 +1297,7 @@ private:
             block.end = how == BlockEnd::EndOfFile ? n_ : tagBegin;
         }
         block.endedBy = how;
-        RawProblem& problem = RaiseIn(ProblemKind::Unclosed, at, index, index);
+        RawProblem& problem = Raise(ProblemKind::Unclosed, at, index);
         problem.what = std::string(kBlockName);
         problem.related = block.begin;
         problem.ending = how;
@@ -1257,7 +1322,7 @@ private:
     bool collecting_ = false;
     std::size_t collectDepth_ = 0;
     std::string collected_;
-    std::unordered_map<std::string, std::size_t> firstOfName_;
+    BlockNames names_;
     RawProblem spare_;
 
 public:
@@ -1904,6 +1969,16 @@ std::optional<Problem> MainErrorOfBlock(const CheckResult& result, std::size_t b
         return std::nullopt;
     }
     return *best;
+}
+
+std::string BlockErrorWords(std::string_view bytes, std::size_t offset) {
+    const CheckResult result = CheckDllXml(bytes);
+    const std::size_t block = BlockAt(result, offset);
+    if (block == kNoBlock) {
+        return {};
+    }
+    const std::optional<Problem> problem = MainErrorOfBlock(result, block);
+    return problem ? FormatProblem(*problem) : std::string();
 }
 
 LineIndex::LineIndex(std::string_view text) : text_(text) {

@@ -206,6 +206,11 @@ std::size_t BlockAt(const CheckResult& result, std::size_t offset);
 // then that it has no name, then its first error. None when it has no error.
 std::optional<Problem> MainErrorOfBlock(const CheckResult& result, std::size_t block);
 
+// The check's words on the block whose "<Launch.Addon" begins at offset of
+// bytes, for another command's message: its main error as "line N: ...", or
+// the empty text when the check sees no block there or no error in it.
+std::string BlockErrorWords(std::string_view bytes, std::size_t offset);
+
 // Lines of a text, which end at CR LF, a lone LF or a lone CR, as the check
 // counts them.
 class LineIndex {

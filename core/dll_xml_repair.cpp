@@ -210,11 +210,17 @@ private:
         change.block = index;
         change.name = block.name.value_or("");
         change.sentence = BlockWords(block) + " could not be recovered and is left out";
+        const auto inner = std::find_if(
+            check.blocks.begin() + static_cast<std::ptrdiff_t>(index) + 1, check.blocks.end(),
+            [&block](const AddonBlock& other) { return other.begin < block.end; });
         if (const std::optional<Problem> problem = MainErrorOfBlock(check, index)) {
             change.reason = FormatProblem(*problem);
         } else if (lostCharacters) {
             change.reason = "line " + std::to_string(change.line) +
                             ": it holds characters that windows-1252 cannot hold";
+        } else if (inner != check.blocks.end()) {
+            change.reason =
+                "line " + std::to_string(inner->line) + ": another block begins inside it here";
         } else {
             change.reason =
                 "line " + std::to_string(change.line) + ": the check found an error inside it";

@@ -443,6 +443,20 @@ TEST(DllXmlCheckTest, DamagedFixtureReportAndBlocks) {
     EXPECT_EQ(MainErrorOfBlock(result, 2)->kind, ProblemKind::BlockAfterRoot);
 }
 
+// What extraction's message quotes for the block it stopped at: nothing where
+// the check sees no block (a tag in other letter case, or inside a comment).
+TEST(DllXmlCheckTest, WordsOnOneBlock) {
+    const std::string text =
+        Doc("<Launch.Addon><Name>A</Name>\r\n<!-- <Launch.Addon> -->\r\n"
+            "<launch.addon><Name>B</Name></launch.addon>\r\n");
+    EXPECT_EQ(BlockErrorWords(text, text.find("<Launch.Addon>")),
+              "line 5: the block \"A\" that begins on line 2 has no </Launch.Addon> before "
+              "</SimBase.Document>");
+    EXPECT_EQ(BlockErrorWords(text, text.find("<Launch.Addon>", 30)), "");
+    EXPECT_EQ(BlockErrorWords(text, text.find("<launch.addon>")), "");
+    EXPECT_EQ(BlockErrorWords(Doc(Block("Fine")), kRoot.size()), "");
+}
+
 TEST(DllXmlCheckTest, OutlineOfTheOuterLevels) {
     const std::string bytes = "<?xml version=\"1.0\"?>\r\n<!--c-->\r\n" +
                               Doc("<Descr>x</Descr>\r\n" + Block("A") + "text\r\n") + "<?p?>";

@@ -147,6 +147,11 @@ TEST(DllXmlRepairTest, PromisesHoldForEveryKindOfDamage) {
                         good + kEnd},
         {"block as root", "<Launch.Addon><Name>Root</Name><Path>p</Path></Launch.Addon>\r\n"},
         {"nul inside a block", kRoot + Block(std::string("A\0B", 3)) + good + kEnd},
+        // A block that begins inside another's name: neither can be kept.
+        {"block inside a name", kRoot +
+                                    "<Launch.Addon><Name>A<Launch.Addon><N\xE9</Name>"
+                                    "<Path>p</Path></Launch.Addon>\r\n" +
+                                    good + kEnd},
     };
     for (const auto& [label, damaged] : cases) {
         ExpectPromisesKept(damaged, RepairDllXml(damaged, Base()), label);
