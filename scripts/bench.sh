@@ -28,6 +28,8 @@ run tavlo_section_library_bench section_library --benchmark_enable_random_interl
 if [ -x "$build/bench/tavlo_startup_bench" ]; then
   run tavlo_startup_bench startup --benchmark_enable_random_interleaving=true
 fi
+# The check of dll.xml and libexpat alternate too.
+run tavlo_dll_xml_check_bench dll_xml_check --benchmark_enable_random_interleaving=true
 run tavlo_extraction_bench extraction
 
 echo

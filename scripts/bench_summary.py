@@ -136,6 +136,12 @@ if form1 and plain and empty:
     print(f"  Tavlo {form1 * 1e3:.1f} ms, the same window in plain Qt {plain * 1e3:.1f} ms, "
           f"one empty QWidget {empty * 1e3:.1f} ms")
 
+print("Check DLL.XML, 100,000 blocks (medians of interleaved runs):")
+checked, parsed = seconds("BM_CheckDllXml", large), seconds("BM_ExpatParse", large)
+check("the check / libexpat parsing the same bytes", ratio(checked, parsed), 2.0)
+if checked and parsed:
+    print(f"  the check {checked * 1e3:.1f} ms, libexpat {parsed * 1e3:.1f} ms")
+
 if failed:
     print("Past the limit: " + "; ".join(failed))
     sys.exit(1)

@@ -2,7 +2,9 @@
 # Installs the Debian packages the build needs when they are missing (only
 # when run as root; otherwise it names what is missing).
 set -euo pipefail
-packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev googletest "$@")
+# libexpat1-dev: the trusted parser the tests and fuzz targets compare the
+# check of dll.xml with (the program itself never links it).
+packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev googletest libexpat1-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,0 +1,95 @@
+// "Check DLL.XML" on a dll.xml of 100,000 blocks beside libexpat parsing the
+// same bytes in the same run, read one byte to a character as the check reads
+// them, with no handlers: the least libexpat can do to tell whether the file
+// is well-formed. The check does more (it keeps every block's place, name and
+// lines, and looks for the simulator's own faults) and should stay within
+// twice libexpat's time.
+
+#include <benchmark/benchmark.h>
+#include <expat.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "core/dll_xml_check.h"
+
+namespace {
+
+// A dll.xml of the usual layout: every block with the elements the simulator
+// reads, a few of them with an entity or an accented letter.
+std::string MakeDllXml(std::int64_t blocks) {
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
+        "<SimBase.Document Type=\"Launch\" version=\"1,0\">\r\n"
+        "\t<Descr>Launch</Descr>\r\n\t<Filename>dll.xml</Filename>\r\n"
+        "\t<Disabled>False</Disabled>\r\n\t<Launch.ManualLoad>False</Launch.ManualLoad>\r\n";
+    char name[64];
+    for (std::int64_t i = 0; i < blocks; ++i) {
+        std::snprintf(name, sizeof name,
+                      i % 10 == 0 ? "Add-on %06lld &amp; Caf\xE9" : "Add-on %06lld",
+                      static_cast<long long>(i));
+        text += "\t<Launch.Addon>\r\n\t\t<Name>";
+        text += name;
+        text +=
+            "</Name>\r\n\t\t<Disabled>False</Disabled>\r\n"
+            "\t\t<ManualLoad>False</ManualLoad>\r\n\t\t<Path>Modules\\addon";
+        text += std::to_string(i);
+        text +=
+            ".dll</Path>\r\n\t\t<DllStartName>module_init</DllStartName>\r\n"
+            "\t\t<DllStopName>module_deinit</DllStopName>\r\n\t</Launch.Addon>\r\n";
+    }
+    text += "</SimBase.Document>\r\n";
+    return text;
+}
+
+const std::string& TheFile(std::int64_t blocks) {
+    static const std::string file = MakeDllXml(blocks);
+    return file;
+}
+
+void BM_CheckDllXml(benchmark::State& state) {
+    const std::string& file = TheFile(state.range(0));
+    for (auto _ : state) {
+        const tavlo::CheckResult result = tavlo::CheckDllXml(file);
+        if (result.blocks.size() != static_cast<std::size_t>(state.range(0)) ||
+            !result.problems.empty()) {
+            state.SkipWithError("the check did not find every block, or found a problem");
+            break;
+        }
+        benchmark::DoNotOptimize(result.blocks.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+}
+BENCHMARK(BM_CheckDllXml)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_ExpatParse(benchmark::State& state) {
+    const std::string& file = TheFile(state.range(0));
+    if (file.size() > static_cast<std::size_t>(INT_MAX)) {
+        state.SkipWithError("the file is too large for one XML_Parse");
+        return;
+    }
+    for (auto _ : state) {
+        XML_Parser parser = XML_ParserCreate("ISO-8859-1");
+        const XML_Status status = XML_Parse(parser, file.data(), static_cast<int>(file.size()), 1);
+        XML_ParserFree(parser);
+        if (status != XML_STATUS_OK) {
+            state.SkipWithError("libexpat did not find the file well-formed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+}
+BENCHMARK(BM_ExpatParse)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
