@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "core/dll_xml_check.h"
 #include "core/file_names.h"
 #include "core/section_library.h"
 #include "core/section_name.h"
@@ -30,6 +31,7 @@ ExtractionStop CutFault(ExtractionFault fault, std::size_t number, std::string_v
     stop.fault = fault;
     stop.blockNumber = number;
     stop.line = LineAt(source, openTag);
+    stop.checkWords = BlockErrorWords(source, openTag);
     return stop;
 }
 
@@ -238,10 +240,16 @@ ExtractionOutcome WriteBlocks(FileSystem& fs, const std::string& appFolder, Bloc
     return outcome;
 }
 
+// The block's number and line, then what the check of dll.xml says about it.
 std::string SectionPlace(const ExtractionStop& stop) {
-    return "There was an error saving section number " +
-           NumberToText(static_cast<std::int64_t>(stop.blockNumber)) + ", which begins on line " +
-           NumberToText(static_cast<std::int64_t>(stop.line)) + ". ";
+    std::string text = "There was an error saving section number " +
+                       NumberToText(static_cast<std::int64_t>(stop.blockNumber)) +
+                       ", which begins on line " +
+                       NumberToText(static_cast<std::int64_t>(stop.line)) + ". ";
+    if (!stop.checkWords.empty()) {
+        text += "L" + stop.checkWords.substr(1) + ". ";
+    }
+    return text;
 }
 
 }  // namespace

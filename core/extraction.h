@@ -43,6 +43,9 @@ struct ExtractionStop {
     std::string name;             // the block's name (NotPlainFileName, WriteFailed)
     std::string path;             // the file that failed (SourceUnreadable, WriteFailed)
     std::string reason;           // the system's reason (SourceUnreadable, WriteFailed)
+    // What the check of dll.xml says about the block (cut faults): "line N:
+    // ...", or empty when it says nothing about it.
+    std::string checkWords;
 };
 
 struct SplitSource {

@@ -204,8 +204,10 @@ TEST(ExtractionTest, MissingClosingTagStopsAtThatBlock) {
     EXPECT_EQ(outcome.written, 1u);
     EXPECT_THAT(fs.writes(), ElementsAre("/app/One.extract"));
     EXPECT_EQ(ExtractionFailureText(*outcome.stop),
-              "There was an error saving section number 2, which begins on line 5. Please check "
-              "your DLL.XML file for a missing \"</Launch.Addon>\" tag in the specified section.");
+              "There was an error saving section number 2, which begins on line 5. Line 7: the "
+              "block \"Two\" that begins on line 5 has no </Launch.Addon> before "
+              "</SimBase.Document>. Please check your DLL.XML file for a missing "
+              "\"</Launch.Addon>\" tag in the specified section.");
 }
 
 TEST(ExtractionTest, BlockWithoutItsClosingTagRunsToTheNextOne) {
@@ -219,14 +221,19 @@ TEST(ExtractionTest, BlockWithoutItsClosingTagRunsToTheNextOne) {
 }
 
 TEST(ExtractionTest, BodyWithoutUsableNameTagsStopsAtThatBlock) {
-    const char* bodies[] = {
-        "<Name>Open only",
-        "no tags",
-        "</Name>Reversed<Name>",
-        "Closing only</Name>",
-        "",  // the closing tag right after the opening tag
+    // Each body with what the check of dll.xml says about its block.
+    const std::pair<const char*, const char*> bodies[] = {
+        {"<Name>Open only",
+         "Line 3: the element <Name> that begins on line 3 has no </Name> before "
+         "</Launch.Addon>. "},
+        {"no tags", "Line 3: the block that begins here has no <Name>. "},
+        {"</Name>Reversed<Name>",
+         "Line 3: the element <Name> that begins on line 3 has no </Name> before "
+         "</Launch.Addon>. "},
+        {"Closing only</Name>", "Line 3: the block that begins here has no <Name>. "},
+        {"", "Line 3: the block that begins here has no <Name>. "},  // closing tag right after
     };
-    for (const char* body : bodies) {
+    for (const auto& [body, words] : bodies) {
         SCOPED_TRACE(body);
         MemoryFileSystem fs;
         const ExtractionOutcome outcome =
@@ -239,9 +246,10 @@ TEST(ExtractionTest, BodyWithoutUsableNameTagsStopsAtThatBlock) {
         EXPECT_EQ(outcome.stop->line, 3u);
         EXPECT_THAT(fs.writes(), ElementsAre("/app/Good.extract"));
         EXPECT_EQ(ExtractionFailureText(*outcome.stop),
-                  "There was an error saving section number 2, which begins on line 3. Please "
-                  "check your DLL.XML file for a missing or misplaced \"<Name>\" or \"</Name>\" "
-                  "tag in the specified section.");
+                  "There was an error saving section number 2, which begins on line 3. " +
+                      std::string(words) +
+                      "Please check your DLL.XML file for a missing or misplaced \"<Name>\" or "
+                      "\"</Name>\" tag in the specified section.");
     }
 }
 
