@@ -12,11 +12,11 @@
 #include "ui/Form3.h"
 #include "ui/Form4.h"
 #include "ui/ansi_text.h"
+#include "ui/control_places.h"
 #include "ui/fonts.h"
 #include "ui/list_box.h"
 #include "ui/marker_picture.h"
 #include "ui/section_text_box.h"
-#include "ui/twips.h"
 #include "ui/window_icon.h"
 #include "window_logic/window_layout.h"
 
@@ -28,12 +28,7 @@ constexpr int kCheckBoxMargin = 20;  // the box and its gap
 
 template <typename W>
 W* Named(W* widget, const char* name, const QString& accessibleName) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setAccessibleName(accessibleName);
-    if (const ControlPlace* p = FindPlace(kForm1Places, name)) {
-        widget->setGeometry(TwipsRect(*p));
-    }
-    return widget;
+    return NamedControl(widget, name, accessibleName, kForm1Places);
 }
 
 }  // namespace
@@ -162,23 +157,14 @@ void Form1::createButtons() {
     for (const Button& b : buttons) {
         const QString caption = QString::fromLatin1(b.caption);
         *b.control = Named(new QPushButton(caption, b.parent), b.name, caption);
-        (*b.control)->setAutoDefault(false);
-        (*b.control)->setDefault(false);
+        SetUpButton(**b.control);
     }
     Command3->setFont(ArrowButtonFont());
     Command4->setFont(ArrowButtonFont());
     Command1->setEnabled(false);
     Command5->setEnabled(false);
 
-    QWidget* previous = nullptr;
-    for (std::string_view name : kForm1TabOrder) {
-        QWidget* next = findChild<QWidget*>(
-            QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
-        if (previous && next) {
-            setTabOrder(previous, next);
-        }
-        previous = next;
-    }
+    SetTabOrder(*this, kForm1TabOrder);
 }
 
 void Form1::connectEvents() {

@@ -8,9 +8,9 @@
 #include <QStyle>
 
 #include "ui/ansi_text.h"
+#include "ui/control_places.h"
 #include "ui/fonts.h"
 #include "ui/section_text_box.h"
-#include "ui/twips.h"
 #include "window_logic/preview_window.h"
 #include "window_logic/window_layout.h"
 
@@ -19,52 +19,33 @@ namespace {
 
 template <typename W>
 W* Named(W* widget, const char* name, const QString& accessibleName) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setAccessibleName(accessibleName);
-    PlaceControl(*widget, kForm2Places);
-    return widget;
+    return NamedControl(widget, name, accessibleName, kForm2Places);
 }
 
 }  // namespace
-
 Form2::Form2(PreviewWindow& logic, QWidget* parent) : QDialog(parent), logic_(logic) {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Preview/Save DLL.XML"));
-    setFont(DialogFont());
-    setModal(true);
-    setSizeGripEnabled(false);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPixels(kForm2Width), TwipsToPixels(kForm2Height));
+    SetUpFixedDialog(*this, "Form2", QStringLiteral("Preview/Save DLL.XML"), kForm2Width,
+                     kForm2Height);
 
     Text1 = Named(new QPlainTextEdit(this), "Text1", QStringLiteral("Preview text"));
     SetUpSectionTextBox(*Text1);
     List1 = Named(new QListWidget(this), "List1", QStringLiteral("What the repair changed"));
-    List1->setWordWrap(true);
-    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    List1->setResizeMode(QListView::Adjust);
+    SetUpWrappingList(*List1);
     List1->hide();
     Command1 =
         Named(new QPushButton(QStringLiteral("Save"), this), "Command1", QStringLiteral("Save"));
     Command2 = Named(new QPushButton(QStringLiteral("Cancel"), this), "Command2",
                      QStringLiteral("Cancel"));
     for (QPushButton* button : {Command1, Command2}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
+        SetUpButton(*button);
     }
-    setTabOrder(Text1, List1);
-    setTabOrder(List1, Command1);
-    setTabOrder(Command1, Command2);
+    SetTabOrder(*this, kForm2RepairTabOrder);
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
     connect(Text1, &QPlainTextEdit::textChanged, this, &Form2::Text1_Change);
 
     // Centred on the screen, not over the main window.
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        screen->availableGeometry()));
-    }
+    CentreOnScreen(*this, parent);
     logic_.Attach(*this);
 }
 

@@ -12,9 +12,9 @@
 
 #include "ui/Form2.h"
 #include "ui/ansi_text.h"
+#include "ui/control_places.h"
 #include "ui/fonts.h"
 #include "ui/section_text_box.h"
-#include "ui/twips.h"
 #include "window_logic/check_report_window.h"
 #include "window_logic/window_layout.h"
 
@@ -23,30 +23,15 @@ namespace {
 
 template <typename W>
 W* Named(W* widget, const char* name, const QString& accessibleName) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setAccessibleName(accessibleName);
-    PlaceControl(*widget, kForm3Places);
-    return widget;
+    return NamedControl(widget, name, accessibleName, kForm3Places);
 }
 
 }  // namespace
-
 Form3::Form3(CheckReportWindow& logic, QWidget* parent) : QDialog(parent), logic_(logic) {
-    setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("Check DLL.XML"));
-    setFont(DialogFont());
-    setModal(true);
-    setSizeGripEnabled(false);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPixels(kForm3Width), TwipsToPixels(kForm3Height));
+    SetUpFixedDialog(*this, "Form3", QStringLiteral("Check DLL.XML"), kForm3Width, kForm3Height);
 
     List1 = Named(new QListWidget(this), "List1", QStringLiteral("Problems"));
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    // A long sentence wraps instead of running out of sight.
-    List1->setWordWrap(true);
-    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    List1->setResizeMode(QListView::Adjust);
+    SetUpWrappingList(*List1);
     Text1 = Named(new QPlainTextEdit(this), "Text1", QStringLiteral("DLL.XML text"));
     SetUpSectionTextBox(*Text1);
     Text1->setReadOnly(true);
@@ -57,23 +42,11 @@ Form3::Form3(CheckReportWindow& logic, QWidget* parent) : QDialog(parent), logic
     Command3 =
         Named(new QPushButton(QStringLiteral("Close"), this), "Command3", QStringLiteral("Close"));
     for (QPushButton* button : {Command1, Command2, Command3}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
+        SetUpButton(*button);
     }
-    QWidget* previous = nullptr;
-    for (std::string_view name : kForm3TabOrder) {
-        QWidget* next = findChild<QWidget*>(
-            QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
-        if (previous && next) {
-            setTabOrder(previous, next);
-        }
-        previous = next;
-    }
+    SetTabOrder(*this, kForm3TabOrder);
     // Centred on the screen, as the preview is.
-    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        screen->availableGeometry()));
-    }
+    CentreOnScreen(*this, parent);
     connect(List1, &QListWidget::currentRowChanged, this, &Form3::List1_Click);
     connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form3::Command2_Click);

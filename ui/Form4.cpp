@@ -7,35 +7,28 @@
 #include <QTimer>
 
 #include "ui/ansi_text.h"
+#include "ui/control_places.h"
 #include "ui/fonts.h"
-#include "ui/twips.h"
 #include "window_logic/progress_window.h"
 #include "window_logic/window_layout.h"
 
 namespace tavlo {
 namespace {
 
-constexpr std::chrono::milliseconds kSlice{20};
-
 template <typename W>
 W* Named(W* widget, const char* name, const QString& accessibleName) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setAccessibleName(accessibleName);
-    PlaceControl(*widget, kForm4Places);
-    return widget;
+    return NamedControl(widget, name, accessibleName, kForm4Places);
 }
+
+constexpr std::chrono::milliseconds kSlice{20};
 
 }  // namespace
 
 Form4::Form4(ProgressWindow& logic, QWidget* parent) : QDialog(parent), logic_(logic) {
-    setObjectName(QStringLiteral("Form4"));
-    setWindowTitle(QStringLiteral("Tavlo"));
-    setFont(DialogFont());
-    setModal(true);
-    setSizeGripEnabled(false);
+    SetUpFixedDialog(*this, "Form4", QStringLiteral("Tavlo"), kForm4Width, kForm4Height);
+    // No close box: the way out is Cancel.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::CustomizeWindowHint);
-    setFixedSize(TwipsToPixels(kForm4Width), TwipsToPixels(kForm4Height));
     Label1 = Named(new QLabel(this), "Label1", QStringLiteral("Activity"));
     Label1->setTextFormat(Qt::PlainText);
     Label1->setWordWrap(true);
@@ -43,7 +36,7 @@ Form4::Form4(ProgressWindow& logic, QWidget* parent) : QDialog(parent), logic_(l
     ProgressBar1->setTextVisible(true);
     Command1 = Named(new QPushButton(QStringLiteral("Cancel"), this), "Command1",
                      QStringLiteral("Cancel"));
-    Command1->setAutoDefault(false);
+    SetUpButton(*Command1);
     connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
 }
 
