@@ -1,0 +1,237 @@
+// The dll.xml check as the windows show it: the start-up message, the report
+// of every problem, its repair through the preview, the restore of the
+// backup, and the preview's own check before it saves.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/dll_xml_check.h"
+#include "tests/window_logic/window_harness.h"
+#include "window_logic/check_report_window.h"
+#include "window_logic/preview_window.h"
+
+namespace tavlo::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+constexpr const char* kSaveQuestion = "Are you sure you want to save a new DLL.XML file?";
+
+std::string Damaged() {
+    return Fixture("dll_xml_damaged.xml");
+}
+
+std::string ShippedBaseXml() {
+    return Fixture("../../resources/base.xml");
+}
+
+class CheckInTheWindow : public ::testing::Test {
+protected:
+    MainWindow& StartWith(const std::string& dllXml) {
+        h.WriteBaseXml(ShippedBaseXml());
+        h.WriteApp("Alpha.section", Section("Alpha"));
+        h.WriteDllXml(dllXml);
+        return h.Start();
+    }
+    WindowHarness h;
+};
+
+TEST_F(CheckInTheWindow, StartUpNamesTheErrorsOfADamagedDllXmlAndNothingForACleanOne) {
+    StartWith(Damaged());
+    EXPECT_THAT(h.messages.texts(),
+                ElementsAre("Your DLL.XML file has 3 errors, so the simulator may load none or "
+                            "only some of its add-ons. The first is on line 11: the block \"PMDG "
+                            "Options\" that begins on line 7 has no </Launch.Addon> before the "
+                            "next <Launch.Addon>. \"Check DLL.XML\" shows every problem and can "
+                            "repair the file."));
+    // The backup was made before the check: it is the damaged file itself.
+    EXPECT_EQ(h.Read(h.backupPath()), Damaged());
+
+    h.messages.clear();
+    StartWith(Fixture("dll_xml_clean.xml"));
+    EXPECT_THAT(h.messages.texts(), IsEmpty());
+}
+
+TEST_F(CheckInTheWindow, TheReportListsEveryProblemAndShowsItsLine) {
+    MainWindow& window = StartWith(Damaged());
+    h.messages.clear();
+    std::vector<int> lines;
+    h.view.onCheckReport = [&lines](CheckReportWindow& report, RecordingCheckReportView& view) {
+        lines.push_back(view.fileLine);  // the first problem is chosen as it opens
+        report.ProblemSelected(2);
+        lines.push_back(view.fileLine);
+        report.ProblemSelected(7);  // no such problem: nothing moves
+        lines.push_back(view.fileLine);
+        EXPECT_EQ(view.fileText, Damaged());
+        EXPECT_NE(view.visible.count(ReportCommand::RestoreBackup) == 0 ||
+                      view.visible.at(ReportCommand::RestoreBackup),
+                  false);
+        EXPECT_THAT(view.problems,
+                    ElementsAre(StartsWith("Error: line 11: the block \"PMDG Options\""),
+                                "Error: line 12: a \"&\" that begins no entity: write it as &amp;",
+                                StartsWith("Warning: line 13: <Disabled> holds \"No\""),
+                                StartsWith("Error: line 17: the block \"Traffic Toolbox\"")));
+        report.Close();
+    };
+    window.CheckDllXml();
+    EXPECT_EQ(h.view.checkReports, 1);
+    EXPECT_THAT(lines, ElementsAre(11, 13, 13));
+    EXPECT_THAT(h.messages.texts(), IsEmpty());
+}
+
+TEST_F(CheckInTheWindow, ACleanOrMissingFileGetsAMessageInsteadOfAReport) {
+    MainWindow& window = StartWith(Fixture("dll_xml_clean.xml"));
+    window.CheckDllXml();
+    std::filesystem::remove(h.dllXmlPath());
+    window.CheckDllXml();
+    EXPECT_EQ(h.view.checkReports, 0);
+    EXPECT_THAT(h.messages.texts(),
+                ElementsAre("No problems were found in " + h.dllXmlPath() + ".",
+                            "There is no DLL.XML file at " + h.dllXmlPath() + " to check."));
+}
+
+TEST_F(CheckInTheWindow, RepairOpensThePreviewWithWhatChangedAndSavesOnlyThere) {
+    MainWindow& window = StartWith(Damaged());
+    h.messages.clear();
+    h.view.onCheckReport = [](CheckReportWindow& report, RecordingCheckReportView&) {
+        report.Repair();
+    };
+    h.view.onPreview = [](PreviewWindow& preview, RecordingPreviewView&) { preview.Save(); };
+    h.messages.Answer(MessageAnswer::Yes);
+    window.CheckDllXml();
+
+    ASSERT_EQ(h.view.previews.size(), 1u);
+    const PreviewRun& run = h.view.previews[0];
+    EXPECT_THAT(run.changes, ElementsAre(StartsWith("lines 7 to 10: the block \"PMDG Options\""),
+                                         StartsWith("lines 11 to 15: the block \"FSUIPC & "),
+                                         StartsWith("lines 17 to 20: the block \"Traffic")));
+    EXPECT_TRUE(run.saved);
+    // The preview's text is the repair; Save ends it with its own line end.
+    EXPECT_EQ(h.Read(h.dllXmlPath()), Fixture("dll_xml_repaired.xml"));
+    EXPECT_EQ(h.Read(h.backupPath()), Damaged());
+    EXPECT_FALSE(CheckDllXml(h.Read(h.dllXmlPath())).HasErrors());
+    EXPECT_THAT(h.messages.texts(), ElementsAre(kSaveQuestion, "DLL.XML file saved!"));
+}
+
+TEST_F(CheckInTheWindow, ARepairThatIsNotSavedChangesNothing) {
+    MainWindow& window = StartWith(Damaged());
+    h.messages.clear();
+    h.view.onCheckReport = [](CheckReportWindow& report, RecordingCheckReportView& view) {
+        report.Repair();
+        EXPECT_FALSE(view.closed);  // back in the report
+        report.Close();
+    };
+    h.view.onPreview = [](PreviewWindow& preview, RecordingPreviewView&) { preview.Cancel(); };
+    window.CheckDllXml();
+    EXPECT_EQ(h.Read(h.dllXmlPath()), Damaged());
+    EXPECT_THAT(h.messages.texts(), IsEmpty());
+}
+
+TEST(CheckReportRestore, AsksThenWritesTheBackupOverDllXml) {
+    struct Case {
+        const char* what;
+        MessageAnswer answer;
+        bool unreadableBackup;
+        bool fullDisk;
+        bool restored;
+        std::vector<std::string> tail;  // messages after the question
+    };
+    const Case cases[] = {
+        {"Yes",
+         MessageAnswer::Yes,
+         false,
+         false,
+         true,
+         {"DLL.XML was restored from its backup copy."}},
+        {"No", MessageAnswer::No, false, false, false, {}},
+        {"full disk",
+         MessageAnswer::Yes,
+         false,
+         true,
+         false,
+         {"There was an error restoring DLL.XML from its backup copy (/fsx/dll.xml: No space left "
+          "on device). DLL.XML was left as it was."}},
+        {"unreadable backup",
+         MessageAnswer::Yes,
+         true,
+         false,
+         false,
+         {"There was an error restoring DLL.XML from its backup copy (/fsx/dll.xml.orig: "
+          "Permission denied). DLL.XML was left as it was."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryFileSystem files;
+        ScriptedMessageBox messages;
+        files.Put("/fsx/dll.xml", "damaged\r\n");
+        files.Put("/fsx/dll.xml.orig", Fixture("dll_xml_clean.xml"));
+        if (c.unreadableBackup) {
+            files.FailReadOf("/fsx/dll.xml.orig");
+        }
+        if (c.fullDisk) {
+            files.FailWriteOf("/fsx/dll.xml");
+        }
+        CheckReportWindow report(messages, files, "/fsx/dll.xml", "damaged\r\n", kBaseXml);
+        RecordingCheckReportView view;
+        report.Attach(view);
+        messages.Answer(c.answer);
+        report.RestoreBackup();
+        EXPECT_EQ(files.Get("/fsx/dll.xml"),
+                  c.restored ? Fixture("dll_xml_clean.xml") : "damaged\r\n");
+        EXPECT_EQ(files.Get("/fsx/dll.xml.orig"), Fixture("dll_xml_clean.xml"));
+        EXPECT_EQ(report.wroteDllXml(), c.restored);
+        EXPECT_EQ(view.closed, c.restored);
+        const std::vector<std::string> texts = messages.texts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_THAT(texts[0], HasSubstr("backup copy"));
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()), c.tail);
+    }
+}
+
+TEST(CheckReportRestore, IsOfferedOnlyWhenThereIsABackup) {
+    MemoryFileSystem files;
+    ScriptedMessageBox messages;
+    files.Put("/fsx/dll.xml", "damaged\r\n");
+    CheckReportWindow report(messages, files, "/fsx/dll.xml", "damaged\r\n", kBaseXml);
+    RecordingCheckReportView view;
+    report.Attach(view);
+    ASSERT_EQ(view.visible.count(ReportCommand::RestoreBackup), 1u);
+    EXPECT_FALSE(view.visible.at(ReportCommand::RestoreBackup));
+}
+
+TEST(PreviewCheck, TheSaveQuestionNamesTheErrorsOfAnEditedText) {
+    MemoryFileSystem files;
+    ScriptedMessageBox messages;
+    PreviewWindow preview(messages, files, "/fsx/dll.xml", Fixture("dll_xml_clean.xml"));
+    RecordingPreviewView view;
+    preview.Attach(view);
+    preview.TextEdited(
+        "<SimBase.Document>\r\n\t<Launch.Addon>\r\n\t\t<Name>A &amp; B</Name>\r\n"
+        "\t\t<Path>a.dll</Path>\r\n</SimBase.Document>");
+    messages.Answer(MessageAnswer::No);
+    preview.Save();
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_THAT(messages.texts()[0], StartsWith("This DLL.XML has 1 error, so the simulator may "
+                                                "load none or only some of its add-ons. The first "
+                                                "is on line 5: "));
+    EXPECT_THAT(messages.texts()[0], EndsWith(kSaveQuestion));
+    EXPECT_FALSE(files.Has("/fsx/dll.xml"));
+
+    // A clean text gets the plain question.
+    messages.clear();
+    preview.TextEdited(Fixture("dll_xml_clean.xml"));
+    messages.Answer(MessageAnswer::No);
+    preview.Save();
+    EXPECT_THAT(messages.texts(), ElementsAre(kSaveQuestion));
+}
+
+}  // namespace
+}  // namespace tavlo::test
