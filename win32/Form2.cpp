@@ -5,10 +5,9 @@
 #include <array>
 
 #include "win32/control_table.h"
-#include "win32/dpi.h"
+#include "win32/form_window.h"
 #include "win32/message_loop.h"
 #include "win32/text_box.h"
-#include "win32/window_class.h"
 #include "window_logic/preview_window.h"
 #include "window_logic/window_layout.h"
 
@@ -29,82 +28,54 @@ constexpr std::array<ControlSpec, 4> kControls = {{
 }};
 // clang-format on
 
+// The controls are made in the repair's tab order: the change list, hidden
+// until there are changes, between the text and "Save".
+constexpr FormSpec kForm = {
+    .className = kForm2Class,
+    .caption = "Preview/Save DLL.XML",
+    .style = kStyle,
+    .exStyle = kExStyle,
+    .widthTwips = kForm2Width,
+    .heightTwips = kForm2Height,
+    .controls = kControls,
+    .tabOrder = kForm2RepairTabOrder,
+    .places = kForm2Places,
+};
+
 }  // namespace
 
 Form2::Form2(HINSTANCE instance, HWND owner, PreviewWindow& logic)
-    : instance_(instance), owner_(owner), logic_(logic) {
-    RegisterWindowClass(instance_, kForm2Class, &Form2::WindowProc, nullptr);
-    const int dpi = WindowDpi(owner_);
-    const SIZE size = WindowSizeForClient(kForm2Width, kForm2Height, kStyle, kExStyle, dpi);
-    CreateWindowExA(kExStyle, kForm2Class, "Preview/Save DLL.XML", kStyle, CW_USEDEFAULT,
-                    CW_USEDEFAULT, size.cx, size.cy, owner_, nullptr, instance_, this);
-}
-
-Form2::~Form2() {
-    if (hwnd_) {
-        DestroyWindow(hwnd_);
-    }
-}
-
-HWND Form2::control(std::string_view name) const {
-    const ControlSpec* spec = FindSpec(kControls, name);
-    return spec ? GetDlgItem(hwnd_, spec->id) : nullptr;
+    : FormWindow(instance, owner, kForm), logic_(logic) {
+    Create();
 }
 
 void Form2::Open() {
     logic_.Attach(*this);
-    CenterOnScreen(hwnd_);
-    ShowWindow(hwnd_, SW_SHOW);
+    ShowCentred(SW_SHOW);
 }
 
 void Form2::RunModal() {
-    win32::RunModal(owner_, hwnd_, closed_);
+    win32::RunModal(owner(), hwnd(), closed_);
 }
 
-LRESULT CALLBACK Form2::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Form2* self = WindowObject<Form2>(hwnd, message, lParam);
-    if (!self) {
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+LRESULT Form2::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        HANDLE_MSG(hwnd, WM_CREATE, OnCreate);
+        HANDLE_MSG(hwnd, WM_COMMAND, OnCommand);
+        HANDLE_MSG(hwnd, WM_CLOSE, OnClose);
+        default:
+            return FormWindow::HandleMessage(hwnd, message, wParam, lParam);
     }
-    return Guarded([&]() -> LRESULT {
-        switch (message) {
-            HANDLE_MSG(hwnd, WM_CREATE, self->OnCreate);
-            HANDLE_MSG(hwnd, WM_COMMAND, self->OnCommand);
-            HANDLE_MSG(hwnd, WM_ACTIVATE, self->OnActivate);
-            HANDLE_MSG(hwnd, WM_CLOSE, self->OnClose);
-            case WM_DPICHANGED:
-                self->Layout(HIWORD(wParam));
-                return 0;
-            case WM_NCDESTROY:
-                self->hwnd_ = nullptr;
-                break;
-            default:
-                break;
-        }
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    });
 }
 
-BOOL Form2::OnCreate(HWND hwnd, LPCREATESTRUCTA) {
-    hwnd_ = hwnd;
-    if (!CreateControls(hwnd_, instance_, kControls, kForm2RepairTabOrder)) {
+BOOL Form2::OnCreate(HWND, LPCREATESTRUCTA) {
+    if (!MakeControls()) {
         return FALSE;
     }
     ShowWindow(Control(form2::List1), SW_HIDE);
     SetUpTextBox(Control(form2::Text1), true);
-    Layout(WindowDpi(hwnd_));
+    Layout();
     return TRUE;
-}
-
-void Form2::Layout(int dpi) {
-    if (repair_) {
-        PlaceControls(hwnd_, kControls, kForm2RepairPlaces, dpi);
-    } else {
-        PlaceControls(hwnd_, kControls, kForm2Places, dpi);
-    }
-    MakeFittingFonts(hwnd_, kControls, fonts_, dpi);
-    SetControlFonts(hwnd_, kControls, fonts_);
-    SetClientSize(hwnd_, kForm2Width, kForm2Height, dpi);
 }
 
 void Form2::OnCommand(HWND, int id, HWND control, UINT code) {
@@ -130,12 +101,6 @@ void Form2::OnCommand(HWND, int id, HWND control, UINT code) {
     }
 }
 
-void Form2::OnActivate(HWND, UINT state, HWND, BOOL minimized) {
-    if (!minimized || state == WA_INACTIVE) {
-        KeepFocusOnActivate(hwnd_, state, lastFocus_);
-    }
-}
-
 // The close box drops the text as "Cancel" does.
 void Form2::OnClose(HWND) {
     logic_.Cancel();
@@ -152,9 +117,10 @@ void Form2::ShowChanges(const std::vector<std::string>& changes) {
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(change.c_str()));
     }
     FitHorizontalExtent(list);
-    repair_ = !changes.empty();
-    ShowWindow(list, repair_ ? SW_SHOW : SW_HIDE);
-    Layout(WindowDpi(hwnd_));
+    const bool repair = !changes.empty();
+    ShowWindow(list, repair ? SW_SHOW : SW_HIDE);
+    UsePlaces(repair ? std::span<const ControlPlace>(kForm2RepairPlaces) : kForm2Places);
+    Layout();
 }
 
 void Form2::Close() {

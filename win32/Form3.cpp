@@ -6,10 +6,9 @@
 
 #include "win32/Form2.h"
 #include "win32/control_table.h"
-#include "win32/dpi.h"
+#include "win32/form_window.h"
 #include "win32/message_loop.h"
 #include "win32/text_box.h"
-#include "win32/window_class.h"
 #include "window_logic/check_report_window.h"
 #include "window_logic/window_layout.h"
 
@@ -33,6 +32,18 @@ constexpr std::array<ControlSpec, 5> kControls = {{
 }};
 // clang-format on
 
+constexpr FormSpec kForm = {
+    .className = kForm3Class,
+    .caption = "Check DLL.XML",
+    .style = kStyle,
+    .exStyle = kExStyle,
+    .widthTwips = kForm3Width,
+    .heightTwips = kForm3Height,
+    .controls = kControls,
+    .tabOrder = kForm3TabOrder,
+    .places = kForm3Places,
+};
+
 int IdOf(ReportCommand command) {
     switch (command) {
         case ReportCommand::Repair:
@@ -48,74 +59,36 @@ int IdOf(ReportCommand command) {
 }  // namespace
 
 Form3::Form3(HINSTANCE instance, HWND owner, CheckReportWindow& logic)
-    : instance_(instance), owner_(owner), logic_(logic) {
-    RegisterWindowClass(instance_, kForm3Class, &Form3::WindowProc, nullptr);
-    const int dpi = WindowDpi(owner_);
-    const SIZE size = WindowSizeForClient(kForm3Width, kForm3Height, kStyle, kExStyle, dpi);
-    CreateWindowExA(kExStyle, kForm3Class, "Check DLL.XML", kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                    size.cx, size.cy, owner_, nullptr, instance_, this);
-}
-
-Form3::~Form3() {
-    if (hwnd_) {
-        DestroyWindow(hwnd_);
-    }
-}
-
-HWND Form3::control(std::string_view name) const {
-    const ControlSpec* spec = FindSpec(kControls, name);
-    return spec ? GetDlgItem(hwnd_, spec->id) : nullptr;
+    : FormWindow(instance, owner, kForm), logic_(logic) {
+    Create();
 }
 
 void Form3::Open() {
     logic_.Attach(*this);
-    CenterOnScreen(hwnd_);
-    ShowWindow(hwnd_, SW_SHOW);
+    ShowCentred(SW_SHOW);
 }
 
 void Form3::RunModal() {
-    win32::RunModal(owner_, hwnd_, closed_);
+    win32::RunModal(owner(), hwnd(), closed_);
 }
 
-LRESULT CALLBACK Form3::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Form3* self = WindowObject<Form3>(hwnd, message, lParam);
-    if (!self) {
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+LRESULT Form3::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        HANDLE_MSG(hwnd, WM_CREATE, OnCreate);
+        HANDLE_MSG(hwnd, WM_COMMAND, OnCommand);
+        HANDLE_MSG(hwnd, WM_CLOSE, OnClose);
+        default:
+            return FormWindow::HandleMessage(hwnd, message, wParam, lParam);
     }
-    return Guarded([&]() -> LRESULT {
-        switch (message) {
-            HANDLE_MSG(hwnd, WM_CREATE, self->OnCreate);
-            HANDLE_MSG(hwnd, WM_COMMAND, self->OnCommand);
-            HANDLE_MSG(hwnd, WM_ACTIVATE, self->OnActivate);
-            HANDLE_MSG(hwnd, WM_CLOSE, self->OnClose);
-            case WM_DPICHANGED:
-                self->Layout(HIWORD(wParam));
-                return 0;
-            case WM_NCDESTROY:
-                self->hwnd_ = nullptr;
-                break;
-            default:
-                break;
-        }
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    });
 }
 
-BOOL Form3::OnCreate(HWND hwnd, LPCREATESTRUCTA) {
-    hwnd_ = hwnd;
-    if (!CreateControls(hwnd_, instance_, kControls, kForm3TabOrder)) {
+BOOL Form3::OnCreate(HWND, LPCREATESTRUCTA) {
+    if (!MakeControls()) {
         return FALSE;
     }
     SetUpTextBox(Control(form3::Text1), false);
-    Layout(WindowDpi(hwnd_));
+    Layout();
     return TRUE;
-}
-
-void Form3::Layout(int dpi) {
-    PlaceControls(hwnd_, kControls, kForm3Places, dpi);
-    MakeFittingFonts(hwnd_, kControls, fonts_, dpi);
-    SetControlFonts(hwnd_, kControls, fonts_);
-    SetClientSize(hwnd_, kForm3Width, kForm3Height, dpi);
 }
 
 void Form3::OnCommand(HWND, int id, HWND control, UINT code) {
@@ -146,18 +119,13 @@ void Form3::OnCommand(HWND, int id, HWND control, UINT code) {
     }
 }
 
-void Form3::OnActivate(HWND, UINT state, HWND, BOOL minimized) {
-    if (!minimized || state == WA_INACTIVE) {
-        KeepFocusOnActivate(hwnd_, state, lastFocus_);
-    }
-}
-
+// The close box closes the report as "Close" does.
 void Form3::OnClose(HWND) {
     logic_.Close();
 }
 
 void Form3::ShowCaption(const std::string& caption) {
-    SetWindowTextA(hwnd_, caption.c_str());
+    SetWindowTextA(hwnd(), caption.c_str());
 }
 
 void Form3::ShowProblems(const std::vector<std::string>& problems) {
@@ -200,18 +168,11 @@ void Form3::ShowCommand(ReportCommand command, bool visible) {
 }
 
 void Form3::EnableCommand(ReportCommand command, bool enabled) {
-    HWND button = Control(IdOf(command));
-    const bool hadFocus = GetFocus() == button;
-    EnableWindow(button, enabled ? TRUE : FALSE);
-    if (!enabled && hadFocus) {
-        if (HWND next = GetNextDlgTabItem(hwnd_, button, FALSE)) {
-            SetFocus(next);
-        }
-    }
+    EnableControl(Control(IdOf(command)), enabled);
 }
 
 void Form3::RunPreview(PreviewWindow& preview) {
-    Form2 form(instance_, hwnd_, preview);
+    Form2 form(instance(), hwnd(), preview);
     form.Open();
     form.RunModal();
 }

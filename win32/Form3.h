@@ -7,10 +7,9 @@
 #include "win32/windows_api.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "win32/fonts.h"
+#include "win32/form_window.h"
 #include "window_logic/check_report_view.h"
 
 namespace tavlo {
@@ -31,18 +30,16 @@ enum : int {
 
 inline constexpr const char* kForm3Class = "TavloForm3";
 
-class Form3 final : public CheckReportView {
+class Form3 final : public FormWindow, public CheckReportView {
 public:
+    // Makes the window, hidden.
     Form3(HINSTANCE instance, HWND owner, CheckReportWindow& logic);
-    ~Form3() override;
-    Form3(const Form3&) = delete;
-    Form3& operator=(const Form3&) = delete;
 
+    // Hands the window to its logic, which fills it, and shows it centred on
+    // the screen.
     void Open();
+    // Keeps the owner from input and returns once the window has closed.
     void RunModal();
-    HWND hwnd() const { return hwnd_; }
-    // The control of the layout table named name (for tests and tools).
-    HWND control(std::string_view name) const;
     bool closed() const { return closed_; }
 
     // CheckReportView
@@ -57,21 +54,13 @@ public:
     void Close() override;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCreate(HWND hwnd, LPCREATESTRUCTA create);
     void OnCommand(HWND hwnd, int id, HWND control, UINT code);
-    void OnActivate(HWND hwnd, UINT state, HWND other, BOOL minimized);
     void OnClose(HWND hwnd);
-    void Layout(int dpi);
-    HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
 
-    HINSTANCE instance_;
-    HWND owner_;
     CheckReportWindow& logic_;
-    HWND hwnd_ = nullptr;
-    WindowFonts fonts_;
     bool closed_ = false;
-    HWND lastFocus_ = nullptr;
 };
 
 }  // namespace tavlo::win32

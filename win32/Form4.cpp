@@ -7,8 +7,7 @@
 #include <array>
 
 #include "win32/control_table.h"
-#include "win32/dpi.h"
-#include "win32/window_class.h"
+#include "win32/form_window.h"
 #include "window_logic/progress_window.h"
 #include "window_logic/window_layout.h"
 
@@ -32,81 +31,63 @@ constexpr std::array<ControlSpec, 3> kControls = {{
 
 constexpr std::array<std::string_view, 1> kTabOrder = {"Command1"};
 
+constexpr FormSpec kForm = {
+    .className = kForm4Class,
+    .caption = "Tavlo",
+    .style = kStyle,
+    .exStyle = kExStyle,
+    .widthTwips = kForm4Width,
+    .heightTwips = kForm4Height,
+    .controls = kControls,
+    .tabOrder = kTabOrder,
+    .places = kForm4Places,
+};
+
 }  // namespace
 
 Form4::Form4(HINSTANCE instance, HWND owner, ProgressWindow& logic)
-    : instance_(instance), owner_(owner), logic_(logic) {
-    RegisterWindowClass(instance_, kForm4Class, &Form4::WindowProc, nullptr);
-    const int dpi = WindowDpi(owner_);
-    const SIZE size = WindowSizeForClient(kForm4Width, kForm4Height, kStyle, kExStyle, dpi);
-    CreateWindowExA(kExStyle, kForm4Class, "Tavlo", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, size.cx,
-                    size.cy, owner_, nullptr, instance_, this);
+    : FormWindow(instance, owner, kForm), logic_(logic) {
+    Create();
 }
 
 Form4::~Form4() {
-    if (hwnd_) {
-        KillTimer(hwnd_, kUpdateTimer);
-        DestroyWindow(hwnd_);
+    if (hwnd()) {
+        KillTimer(hwnd(), kUpdateTimer);
     }
-}
-
-HWND Form4::control(std::string_view name) const {
-    const ControlSpec* spec = FindSpec(kControls, name);
-    return spec ? GetDlgItem(hwnd_, spec->id) : nullptr;
 }
 
 void Form4::Open() {
     logic_.Attach(*this);
-    CenterOnScreen(hwnd_);
-    ShowWindow(hwnd_, SW_SHOW);
-    UpdateWindow(hwnd_);
-    SetTimer(hwnd_, kUpdateTimer, kUpdateMilliseconds, nullptr);
+    ShowCentred(SW_SHOW);
+    UpdateWindow(hwnd());
+    SetTimer(hwnd(), kUpdateTimer, kUpdateMilliseconds, nullptr);
 }
 
-LRESULT CALLBACK Form4::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Form4* self = WindowObject<Form4>(hwnd, message, lParam);
-    if (!self) {
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+LRESULT Form4::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        HANDLE_MSG(hwnd, WM_CREATE, OnCreate);
+        HANDLE_MSG(hwnd, WM_COMMAND, OnCommand);
+        HANDLE_MSG(hwnd, WM_TIMER, OnTimer);
+        HANDLE_MSG(hwnd, WM_CLOSE, OnClose);
+        default:
+            return FormWindow::HandleMessage(hwnd, message, wParam, lParam);
     }
-    return Guarded([&]() -> LRESULT {
-        switch (message) {
-            HANDLE_MSG(hwnd, WM_CREATE, self->OnCreate);
-            HANDLE_MSG(hwnd, WM_COMMAND, self->OnCommand);
-            HANDLE_MSG(hwnd, WM_TIMER, self->OnTimer);
-            HANDLE_MSG(hwnd, WM_CLOSE, self->OnClose);
-            case WM_ACTIVATE:
-                if (LOWORD(wParam) != WA_INACTIVE) {
-                    SetFocus(self->Control(form4::Command1));
-                }
-                return 0;
-            case WM_DPICHANGED:
-                self->Layout(HIWORD(wParam));
-                return 0;
-            case WM_NCDESTROY:
-                self->hwnd_ = nullptr;
-                break;
-            default:
-                break;
-        }
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    });
 }
 
-BOOL Form4::OnCreate(HWND hwnd, LPCREATESTRUCTA) {
-    hwnd_ = hwnd;
-    if (!CreateControls(hwnd_, instance_, kControls, kTabOrder)) {
+BOOL Form4::OnCreate(HWND, LPCREATESTRUCTA) {
+    if (!MakeControls()) {
         return FALSE;
     }
     SendMessageA(Control(form4::ProgressBar1), PBM_SETRANGE32, 0, kRange);
-    Layout(WindowDpi(hwnd_));
+    Layout();
     return TRUE;
 }
 
-void Form4::Layout(int dpi) {
-    PlaceControls(hwnd_, kControls, kForm4Places, dpi);
-    MakeFittingFonts(hwnd_, kControls, fonts_, dpi);
-    SetControlFonts(hwnd_, kControls, fonts_);
-    SetClientSize(hwnd_, kForm4Width, kForm4Height, dpi);
+// Coming back, the keyboard goes to "Cancel", the one control that takes it.
+void Form4::OnActivate(HWND, UINT state, HWND, BOOL) {
+    if (state != WA_INACTIVE) {
+        SetFocus(Control(form4::Command1));
+    }
 }
 
 void Form4::OnCommand(HWND, int id, HWND, UINT code) {
@@ -143,7 +124,7 @@ void Form4::EnableCancel(bool enabled) {
 
 void Form4::Close() {
     closed_ = true;
-    ShowWindow(hwnd_, SW_HIDE);
+    ShowWindow(hwnd(), SW_HIDE);
 }
 
 }  // namespace tavlo::win32

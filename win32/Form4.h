@@ -7,9 +7,8 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
-#include "win32/fonts.h"
+#include "win32/form_window.h"
 #include "window_logic/progress_view.h"
 
 namespace tavlo {
@@ -28,20 +27,16 @@ enum : int {
 
 inline constexpr const char* kForm4Class = "TavloForm4";
 
-class Form4 final : public ProgressView {
+class Form4 final : public FormWindow, public ProgressView {
 public:
+    // Makes the window, hidden.
     Form4(HINSTANCE instance, HWND owner, ProgressWindow& logic);
     ~Form4() override;
-    Form4(const Form4&) = delete;
-    Form4& operator=(const Form4&) = delete;
 
     // Hands the window to its logic, shows it centred over the screen and
     // asks the logic how far it is now and then. The caller keeps the owner
     // from input while it runs.
     void Open();
-    HWND hwnd() const { return hwnd_; }
-    // The control of the layout table named name (for tests and tools).
-    HWND control(std::string_view name) const;
     bool closed() const { return closed_; }
 
     // ProgressView
@@ -51,19 +46,14 @@ public:
     void Close() override;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCreate(HWND hwnd, LPCREATESTRUCTA create);
     void OnCommand(HWND hwnd, int id, HWND control, UINT code);
     void OnTimer(HWND hwnd, UINT id);
     void OnClose(HWND hwnd);
-    void Layout(int dpi);
-    HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
+    void OnActivate(HWND hwnd, UINT state, HWND other, BOOL minimized) override;
 
-    HINSTANCE instance_;
-    HWND owner_;
     ProgressWindow& logic_;
-    HWND hwnd_ = nullptr;
-    WindowFonts fonts_;
     bool closed_ = false;
 };
 
