@@ -11,11 +11,10 @@
 #include "win32/Form3.h"
 #include "win32/Form4.h"
 #include "win32/control_table.h"
-#include "win32/dpi.h"
+#include "win32/form_window.h"
 #include "win32/marker_picture.h"
 #include "win32/message_loop.h"
 #include "win32/text_box.h"
-#include "win32/window_class.h"
 #include "window_logic/main_window.h"
 #include "window_logic/progress_window.h"
 #include "window_logic/window_layout.h"
@@ -64,6 +63,20 @@ constexpr std::array<ControlSpec, 25> kControls = {{
 
 constexpr std::array<std::string_view, 2> kFrame1Buttons = {"Command6", "Command7"};
 
+constexpr FormSpec kForm = {
+    .className = kForm1Class,
+    .caption = "Form1",
+    .style = kStyle,
+    .exStyle = kExStyle,
+    .widthTwips = kForm1Width,
+    .heightTwips = kForm1Height,
+    .controls = kControls,
+    .tabOrder = kForm1TabOrder,
+    .places = kForm1Places,
+    .inner = {"Frame1", kFrame1Buttons},
+    .icon = 1,
+};
+
 struct CommandId {
     MainCommand command;
     int id;
@@ -97,80 +110,41 @@ int IdOf(MainCommand command) {
 
 }  // namespace
 
-Form1::Form1(HINSTANCE instance) : instance_(instance) {
-    RegisterWindowClass(instance_, kForm1Class, &Form1::WindowProc,
-                        LoadIconA(instance_, MAKEINTRESOURCEA(1)));
-    const int dpi = WindowDpi(nullptr);
-    const SIZE size = WindowSizeForClient(kForm1Width, kForm1Height, kStyle, kExStyle, dpi);
-    CreateWindowExA(kExStyle, kForm1Class, "Form1", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, size.cx,
-                    size.cy, nullptr, nullptr, instance_, this);
-}
-
-Form1::~Form1() {
-    if (hwnd_) {
-        onClosed = nullptr;
-        DestroyWindow(hwnd_);
-    }
-}
-
-HWND Form1::control(std::string_view name) const {
-    const ControlSpec* spec = FindSpec(kControls, name);
-    return spec ? GetDlgItem(hwnd_, spec->id) : nullptr;
+Form1::Form1(HINSTANCE instance) : FormWindow(instance, nullptr, kForm) {
+    Create();
 }
 
 void Form1::Show(int showCommand) {
-    CenterOnScreen(hwnd_);
-    ShowWindow(hwnd_, showCommand);
-    UpdateWindow(hwnd_);
+    ShowCentred(showCommand);
+    UpdateWindow(hwnd());
 }
 
-LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Form1* self = WindowObject<Form1>(hwnd, message, lParam);
-    if (!self) {
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+LRESULT Form1::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        HANDLE_MSG(hwnd, WM_CREATE, OnCreate);
+        HANDLE_MSG(hwnd, WM_COMMAND, OnCommand);
+        HANDLE_MSG(hwnd, WM_DRAWITEM, OnDrawItem);
+        HANDLE_MSG(hwnd, WM_CLOSE, OnClose);
+        HANDLE_MSG(hwnd, WM_DESTROY, OnDestroy);
+        default:
+            return FormWindow::HandleMessage(hwnd, message, wParam, lParam);
     }
-    return Guarded([&]() -> LRESULT {
-        switch (message) {
-            HANDLE_MSG(hwnd, WM_CREATE, self->OnCreate);
-            HANDLE_MSG(hwnd, WM_COMMAND, self->OnCommand);
-            HANDLE_MSG(hwnd, WM_DRAWITEM, self->OnDrawItem);
-            HANDLE_MSG(hwnd, WM_ACTIVATE, self->OnActivate);
-            HANDLE_MSG(hwnd, WM_CLOSE, self->OnClose);
-            HANDLE_MSG(hwnd, WM_DESTROY, self->OnDestroy);
-            case WM_DPICHANGED:
-                self->OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
-                return 0;
-            case WM_NCDESTROY:
-                self->hwnd_ = nullptr;
-                break;
-            default:
-                break;
-        }
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    });
 }
 
-BOOL Form1::OnCreate(HWND hwnd, LPCREATESTRUCTA) {
-    hwnd_ = hwnd;
-    if (!CreateControls(hwnd_, instance_, kControls, kForm1TabOrder)) {
+BOOL Form1::OnCreate(HWND, LPCREATESTRUCTA) {
+    if (!MakeControls()) {
         return FALSE;
     }
     ShowWindow(Control(form1::Image2), SW_HIDE);
     SetUpTextBox(Control(form1::Text1), true);
-    Layout(WindowDpi(hwnd_));
+    Layout();
     return TRUE;
 }
 
-void Form1::Layout(int dpi) {
-    PlaceControls(hwnd_, kControls, kForm1Places, dpi, {"Frame1", kFrame1Buttons});
-    MakeFittingFonts(hwnd_, kControls, fonts_, dpi);
-    SetControlFonts(hwnd_, kControls, fonts_);
-    SetClientSize(hwnd_, kForm1Width, kForm1Height, dpi);
-}
-
+// Laid out anew, the window moves to the place the system suggests.
 void Form1::OnDpiChanged(int dpi, const RECT& suggested) {
     Layout(dpi);
-    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, 0, 0,
+    SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -259,18 +233,12 @@ void Form1::OnDrawItem(HWND, const DRAWITEMSTRUCT* item) {
     DrawMarker(item->hDC, left, top);
 }
 
-void Form1::OnActivate(HWND, UINT state, HWND, BOOL minimized) {
-    if (!minimized || state == WA_INACTIVE) {
-        KeepFocusOnActivate(hwnd_, state, lastFocus_);
-    }
-}
-
 // The close box ends the program as "Exit" does.
 void Form1::OnClose(HWND) {
     if (logic_) {
         logic_->Exit();
     } else {
-        DestroyWindow(hwnd_);
+        DestroyWindow(hwnd());
     }
 }
 
@@ -287,7 +255,7 @@ HWND Form1::ListControl(WindowList list) const {
 // --- MainView ----------------------------------------------------------------
 
 void Form1::ShowCaption(const std::string& caption) {
-    SetWindowTextA(hwnd_, caption.c_str());
+    SetWindowTextA(hwnd(), caption.c_str());
 }
 
 void Form1::ShowDllXmlPath(const std::string& path) {
@@ -340,38 +308,27 @@ void Form1::ShowActiveList(WindowList list) {
 }
 
 void Form1::EnableCommand(MainCommand command, bool enabled) {
-    HWND button = Control(IdOf(command));
-    if (!button) {
-        return;
-    }
-    // A button that goes dark hands the keyboard on to the next control.
-    const bool hadFocus = GetFocus() == button;
-    EnableWindow(button, enabled ? TRUE : FALSE);
-    if (!enabled && hadFocus) {
-        if (HWND next = GetNextDlgTabItem(hwnd_, button, FALSE)) {
-            SetFocus(next);
-        }
-    }
+    EnableControl(Control(IdOf(command)), enabled);
 }
 
 void Form1::Close() {
-    if (hwnd_) {
-        DestroyWindow(hwnd_);
+    if (hwnd()) {
+        DestroyWindow(hwnd());
     }
 }
 
 std::intptr_t Form1::Handle() const {
-    return reinterpret_cast<std::intptr_t>(hwnd_);
+    return reinterpret_cast<std::intptr_t>(hwnd());
 }
 
 void Form1::RunPreview(PreviewWindow& preview) {
-    Form2 form(instance_, hwnd_, preview);
+    Form2 form(instance(), hwnd(), preview);
     form.Open();
     form.RunModal();
 }
 
 void Form1::RunCheckReport(CheckReportWindow& report) {
-    Form3 form(instance_, hwnd_, report);
+    Form3 form(instance(), hwnd(), report);
     form.Open();
     form.RunModal();
 }
@@ -387,22 +344,22 @@ void Form1::RunProgress(ProgressWindow& progress) {
                 EnableWindow(window, TRUE);
             }
         }
-    } inputOff{hwnd_, hwnd_ && IsWindowEnabled(hwnd_)};
+    } inputOff{hwnd(), hwnd() && IsWindowEnabled(hwnd())};
     std::unique_ptr<Form4> window;
     progress.Start();
-    EnableWindow(hwnd_, FALSE);
+    EnableWindow(hwnd(), FALSE);
     while (!progress.WaitFor(kWorkSlice)) {
         if (!window && progress.WantsWindow()) {
-            window = std::make_unique<Form4>(instance_, hwnd_, progress);
+            window = std::make_unique<Form4>(instance(), hwnd(), progress);
             window->Open();
         }
         PumpWaitingMessages(window ? window->hwnd() : nullptr);
     }
     if (window) {
         // Back to the main window before the progress window goes.
-        EnableWindow(hwnd_, TRUE);
+        EnableWindow(hwnd(), TRUE);
         window.reset();
-        SetActiveWindow(hwnd_);
+        SetActiveWindow(hwnd());
     }
 }
 

@@ -9,9 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 
-#include "win32/fonts.h"
+#include "win32/form_window.h"
 #include "window_logic/main_view.h"
 
 namespace tavlo {
@@ -53,22 +52,15 @@ enum : int {
 
 inline constexpr const char* kForm1Class = "TavloForm1";
 
-class Form1 final : public MainView {
+class Form1 final : public FormWindow, public MainView {
 public:
     // Makes the window, hidden, with its controls.
     explicit Form1(HINSTANCE instance);
-    ~Form1() override;
-    Form1(const Form1&) = delete;
-    Form1& operator=(const Form1&) = delete;
 
     // The logic the controls report to.
     void Connect(MainWindow& logic) { logic_ = &logic; }
     // Shows the window centred on its screen.
     void Show(int showCommand);
-    HWND hwnd() const { return hwnd_; }
-    // The control of the layout table named name (for tests and tools).
-    HWND control(std::string_view name) const;
-    HINSTANCE instance() const { return instance_; }
     // Runs once the window is gone (the program ends its message loop).
     std::function<void()> onClosed;
 
@@ -92,26 +84,19 @@ public:
     void RunProgress(ProgressWindow& progress) override;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCreate(HWND hwnd, LPCREATESTRUCTA create);
     void OnCommand(HWND hwnd, int id, HWND control, UINT code);
     void OnDrawItem(HWND hwnd, const DRAWITEMSTRUCT* item);
-    void OnActivate(HWND hwnd, UINT state, HWND other, BOOL minimized);
     void OnClose(HWND hwnd);
     void OnDestroy(HWND hwnd);
-    void OnDpiChanged(int dpi, const RECT& suggested);
+    void OnDpiChanged(int dpi, const RECT& suggested) override;
 
-    void Layout(int dpi);
-    HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
     HWND ListControl(WindowList list) const;
     void CommandClicked(int id);
 
-    HINSTANCE instance_;
-    HWND hwnd_ = nullptr;
     MainWindow* logic_ = nullptr;
-    WindowFonts fonts_;
     bool settingText_ = false;
-    HWND lastFocus_ = nullptr;
 };
 
 }  // namespace tavlo::win32

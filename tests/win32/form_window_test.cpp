@@ -110,5 +110,20 @@ TEST_F(FormWindows, ComingBackGivesTheFocusBack) {
     }
 }
 
+// A window that goes with its object (at the program's end, say) was not
+// closed by the user: the main window does not report it closed.
+TEST(FormWindowTest, TheWindowGoesWithItsObjectUnreported) {
+    int closed = 0;
+    HWND window = nullptr;
+    {
+        win32::Form1 form(GetModuleHandleA(nullptr));
+        form.onClosed = [&closed] { ++closed; };
+        window = form.hwnd();
+        ASSERT_TRUE(IsWindow(window));
+    }
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(closed, 0);
+}
+
 }  // namespace
 }  // namespace tavlo::test
