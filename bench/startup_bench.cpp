@@ -97,12 +97,12 @@ void BM_StartupEmpty(benchmark::State& state) {
 BENCHMARK(BM_StartupForm1)
     ->UseManualTime()
     ->Iterations(10)
-    ->Repetitions(5)
+    ->Repetitions(15)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupPlainWindow)
     ->UseManualTime()
     ->Iterations(10)
-    ->Repetitions(5)
+    ->Repetitions(15)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupEmpty)
     ->UseManualTime()

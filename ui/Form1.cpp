@@ -1,6 +1,11 @@
 #include "ui/Form1.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
@@ -55,26 +60,50 @@ Form1::~Form1() = default;
 
 // The window was laid out for the 8 pt Windows dialog font. Where the
 // platform's font at 8 pt is wider, step it down until every caption fits its
-// control again.
+// control again. Widths grow with the point size, so the steps start where
+// the widest caption, measured once, would just fit.
 void Form1::fitCaptionFont() {
-    QFont font = DialogFont();
-    for (double size = font.pointSizeF(); size >= 6.0; size -= 0.25) {
-        font.setPointSizeF(size);
+    struct Caption {
+        QString text;
+        int room;    // pixels
+        int height;  // pixels; 0 when the control's height leaves room enough
+    };
+    std::vector<Caption> captions;
+    for (const auto* button : findChildren<QPushButton*>()) {
+        if (button != Command3 && button != Command4) {
+            captions.push_back({button->text(), button->width() - kButtonMargin, 0});
+        }
+    }
+    captions.push_back({Check1->text(), Check1->width() - kCheckBoxMargin, 0});
+    for (const QLabel* label : {Label2, Label3}) {
+        captions.push_back({label->text(), label->width(), label->height()});
+    }
+    const auto fits = [&captions](const QFont& font) {
         const QFontMetrics metrics(font);
-        bool fits = true;
-        for (const auto* button : findChildren<QPushButton*>()) {
-            if (button != Command3 && button != Command4) {
-                fits = fits &&
-                       metrics.horizontalAdvance(button->text()) + kButtonMargin <= button->width();
+        for (const Caption& c : captions) {
+            if (metrics.horizontalAdvance(c.text) > c.room ||
+                (c.height > 0 && metrics.height() > c.height)) {
+                return false;
             }
         }
-        fits =
-            fits && metrics.horizontalAdvance(Check1->text()) + kCheckBoxMargin <= Check1->width();
-        for (const QLabel* label : {Label2, Label3}) {
-            fits = fits && metrics.horizontalAdvance(label->text()) <= label->width() &&
-                   metrics.height() <= label->height();
+        return true;
+    };
+
+    QFont font = DialogFont();
+    const double designed = font.pointSizeF();
+    double scale = 1.0;
+    const QFontMetricsF metrics(font);
+    for (const Caption& c : captions) {
+        const double width = metrics.horizontalAdvance(c.text);
+        if (width > 0) {
+            scale = std::min(scale, c.room / width);
         }
-        if (fits) {
+    }
+    // One step above the guess, as the widths do not scale exactly.
+    const double first = std::min(designed, std::ceil(designed * scale * 4.0) / 4.0 + 0.25);
+    for (double size = first; size >= 6.0; size -= 0.25) {
+        font.setPointSizeF(size);
+        if (fits(font)) {
             break;
         }
     }
@@ -159,8 +188,9 @@ void Form1::createButtons() {
         *b.control = Named(new QPushButton(caption, b.parent), b.name, caption);
         SetUpButton(**b.control);
     }
-    Command3->setFont(ArrowButtonFont());
-    Command4->setFont(ArrowButtonFont());
+    const QFont arrows = ArrowButtonFont();
+    Command3->setFont(arrows);
+    Command4->setFont(arrows);
     Command1->setEnabled(false);
     Command5->setEnabled(false);
 
