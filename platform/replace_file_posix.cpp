@@ -4,13 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <limits>
-#include <mutex>
-#include <system_error>
 #include <thread>
 
 namespace tavlo {
@@ -125,17 +120,17 @@ FileReplacementBatch::~FileReplacementBatch() {
     RemoveTemporaryFiles(0);
 }
 
-std::string FileReplacementBatch::TemporaryPath(const Entry& entry) const {
-    return folders_[entry.folder] + "/" + TemporaryFileName(owner_, entry.serial);
+std::string FileReplacementBatch::TemporaryPath(std::size_t i) const {
+    return targets_.FolderOf(i) + "/" + TemporaryFileName(owner_, targets_.SerialOf(i));
 }
 
-std::string FileReplacementBatch::TargetPath(const Entry& entry) const {
-    return folders_[entry.folder] + "/" + names_.substr(entry.nameOffset, entry.nameSize);
+std::string FileReplacementBatch::TargetPath(std::size_t i) const {
+    return targets_.FolderOf(i) + "/" + std::string(targets_.NameOf(i));
 }
 
 int FileReplacementBatch::Add(const std::string& nativePath, std::string_view bytes) {
-    auto [folder, name] = SplitPath(nativePath);
-    if (name.size() > std::numeric_limits<std::uint32_t>::max()) {
+    const auto [folder, name] = SplitPath(nativePath);
+    if (name.size() > BatchTargets::kLongestName) {
         return ENAMETOOLONG;
     }
     std::uint64_t serial = 0;
@@ -153,110 +148,59 @@ int FileReplacementBatch::Add(const std::string& nativePath, std::string_view by
         calls_.Unlink((folder + "/" + TemporaryFileName(owner_, serial)).c_str());
         return error;
     }
-    auto [found, added] =
-        folderIndex_.try_emplace(folder, static_cast<std::uint32_t>(folders_.size()));
-    if (added) {
-        folders_.push_back(std::move(folder));
-    }
-    entries_.push_back(
-        Entry{names_.size(), static_cast<std::uint32_t>(name.size()), found->second, serial});
-    names_ += name;
+    targets_.Add(folder, name, serial);
     return 0;
 }
 
-std::pair<std::size_t, int> FileReplacementBatch::SyncAll() const {
-    std::atomic<std::size_t> next{0};
-    std::mutex mutex;
-    std::pair<std::size_t, int> first{entries_.size(), 0};
-    // Files after a failed one are not put in place, so they need no sync.
-    std::atomic<std::size_t> stopAt{entries_.size()};
-    const auto work = [&] {
-        for (;;) {
-            const std::size_t i = next++;
-            if (i >= stopAt.load()) {
-                return;
-            }
-            const std::string temp = TemporaryPath(entries_[i]);
-            int error = 0;
-            int fd = calls_.Open(temp.c_str(), O_RDONLY | O_CLOEXEC, 0);
-            // Out of file descriptors: the other threads give theirs back.
-            for (int wait = 0; fd < 0 && (errno == EMFILE || errno == ENFILE) && wait < 1000;
-                 ++wait) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                fd = calls_.Open(temp.c_str(), O_RDONLY | O_CLOEXEC, 0);
-            }
-            if (fd < 0) {
-                error = errno;
-            } else {
-                if (calls_.Fsync(fd) != 0) {
-                    error = errno;
-                }
-                calls_.Close(fd);
-            }
-            if (error != 0) {
-                const std::lock_guard<std::mutex> lock(mutex);
-                if (i < first.first) {
-                    first = {i, error};
-                    stopAt = i;
-                }
-            }
-        }
-    };
-    std::vector<std::thread> threads;
-    const std::size_t count = std::min(kSyncThreads, entries_.size());
-    try {
-        for (std::size_t t = 1; t < count; ++t) {
-            threads.emplace_back(work);
-        }
-    } catch (const std::system_error&) {
-        // Fewer threads than wanted: the ones there (and this one) do it all.
+int FileReplacementBatch::SyncTemporaryFile(std::size_t i) const {
+    const std::string temp = TemporaryPath(i);
+    int fd = calls_.Open(temp.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    // Out of file descriptors: the other threads give theirs back.
+    for (int wait = 0; fd < 0 && (errno == EMFILE || errno == ENFILE) && wait < 1000; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        fd = calls_.Open(temp.c_str(), O_RDONLY | O_CLOEXEC, 0);
     }
-    work();
-    for (std::thread& thread : threads) {
-        thread.join();
+    if (fd < 0) {
+        return errno;
     }
-    return first;
+    const int error = calls_.Fsync(fd) != 0 ? errno : 0;
+    calls_.Close(fd);
+    return error;
 }
 
 FileReplacementBatch::Result FileReplacementBatch::Commit() {
-    Result result;
-    auto [stop, error] = SyncAll();
-    std::vector<bool> renamedInto(folders_.size(), false);
+    // Files after a failed one are not put in place, so they need no sync.
+    auto [stop, error] = FirstFailureOnThreads<int>(
+        targets_.size(), kSyncThreads, [this](std::size_t i) { return SyncTemporaryFile(i); });
+    std::vector<bool> renamedInto(targets_.folders().size(), false);
     for (std::size_t i = 0; i < stop; ++i) {
-        const Entry& entry = entries_[i];
-        if (calls_.Rename(TemporaryPath(entry).c_str(), TargetPath(entry).c_str()) != 0) {
+        if (calls_.Rename(TemporaryPath(i).c_str(), TargetPath(i).c_str()) != 0) {
             stop = i;
             error = errno;
             break;
         }
-        renamedInto[entry.folder] = true;
+        renamedInto[targets_.FolderIndexOf(i)] = true;
     }
-    for (std::size_t f = 0; f < folders_.size(); ++f) {
+    for (std::size_t f = 0; f < targets_.folders().size(); ++f) {
         if (renamedInto[f]) {
-            SyncFolder(folders_[f]);
+            SyncFolder(targets_.folders()[f]);
         }
     }
+    Result result;
     result.placed = stop;
     result.error = error;
-    if (stop < entries_.size()) {
-        result.failedPath = TargetPath(entries_[stop]);
+    if (stop < targets_.size()) {
+        result.failedPath = TargetPath(stop);
     }
     RemoveTemporaryFiles(stop);
-    Clear();
+    targets_.Clear();
     return result;
 }
 
 void FileReplacementBatch::RemoveTemporaryFiles(std::size_t from) {
-    for (std::size_t i = from; i < entries_.size(); ++i) {
-        calls_.Unlink(TemporaryPath(entries_[i]).c_str());
+    for (std::size_t i = from; i < targets_.size(); ++i) {
+        calls_.Unlink(TemporaryPath(i).c_str());
     }
-}
-
-void FileReplacementBatch::Clear() {
-    entries_.clear();
-    names_.clear();
-    folders_.clear();
-    folderIndex_.clear();
 }
 
 }  // namespace tavlo

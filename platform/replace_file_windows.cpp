@@ -1,11 +1,6 @@
 #include "platform/replace_file_windows.h"
 
 #include <algorithm>
-#include <atomic>
-#include <limits>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace tavlo {
 namespace {
@@ -107,17 +102,17 @@ FileReplacementBatch::~FileReplacementBatch() {
     RemoveTemporaryFiles(0);
 }
 
-std::string FileReplacementBatch::TemporaryPath(const Entry& entry) const {
-    return Join(folders_[entry.folder], TemporaryFileName(owner_, entry.serial));
+std::string FileReplacementBatch::TemporaryPath(std::size_t i) const {
+    return Join(targets_.FolderOf(i), TemporaryFileName(owner_, targets_.SerialOf(i)));
 }
 
-std::string FileReplacementBatch::TargetPath(const Entry& entry) const {
-    return Join(folders_[entry.folder], names_.substr(entry.nameOffset, entry.nameSize));
+std::string FileReplacementBatch::TargetPath(std::size_t i) const {
+    return Join(targets_.FolderOf(i), std::string(targets_.NameOf(i)));
 }
 
 DWORD FileReplacementBatch::Add(const std::string& path, std::string_view bytes) {
-    auto [folder, name] = SplitPath(path);
-    if (name.size() > std::numeric_limits<std::uint32_t>::max()) {
+    const auto [folder, name] = SplitPath(path);
+    if (name.size() > BatchTargets::kLongestName) {
         return ERROR_FILENAME_EXCED_RANGE;
     }
     std::uint64_t serial = 0;
@@ -136,108 +131,57 @@ DWORD FileReplacementBatch::Add(const std::string& path, std::string_view bytes)
         calls_.DeleteFileA(Join(folder, TemporaryFileName(owner_, serial)).c_str());
         return error;
     }
-    auto [found, added] =
-        folderIndex_.try_emplace(folder, static_cast<std::uint32_t>(folders_.size()));
-    if (added) {
-        folders_.push_back(std::move(folder));
-    }
-    entries_.push_back(
-        Entry{names_.size(), static_cast<std::uint32_t>(name.size()), found->second, serial});
-    names_ += name;
+    targets_.Add(folder, name, serial);
     return 0;
 }
 
-std::pair<std::size_t, DWORD> FileReplacementBatch::FlushAll() const {
-    std::atomic<std::size_t> next{0};
-    std::mutex mutex;
-    std::pair<std::size_t, DWORD> first{entries_.size(), 0};
-    // Files after a failed one are not put in place, so they need no flush.
-    std::atomic<std::size_t> stopAt{entries_.size()};
-    const auto work = [&] {
-        for (;;) {
-            const std::size_t i = next++;
-            if (i >= stopAt.load()) {
-                return;
-            }
-            const std::string temp = TemporaryPath(entries_[i]);
-            DWORD error = 0;
-            HANDLE file = calls_.CreateFileA(temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
-            if (file == INVALID_HANDLE_VALUE) {
-                error = GetLastError();
-            } else {
-                if (!calls_.FlushFileBuffers(file)) {
-                    error = GetLastError();
-                }
-                calls_.CloseHandle(file);
-            }
-            if (error != 0) {
-                const std::lock_guard<std::mutex> lock(mutex);
-                if (i < first.first) {
-                    first = {i, error};
-                    stopAt = i;
-                }
-            }
-        }
-    };
-    std::vector<std::thread> threads;
-    const std::size_t count = std::min(kFlushThreads, entries_.size());
-    try {
-        for (std::size_t t = 1; t < count; ++t) {
-            threads.emplace_back(work);
-        }
-    } catch (const std::system_error&) {
-        // Fewer threads than wanted: the ones there (and this one) do it all.
+DWORD FileReplacementBatch::FlushTemporaryFile(std::size_t i) const {
+    HANDLE file = calls_.CreateFileA(TemporaryPath(i).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    if (file == INVALID_HANDLE_VALUE) {
+        return GetLastError();
     }
-    work();
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    return first;
+    const DWORD error = calls_.FlushFileBuffers(file) ? 0 : GetLastError();
+    calls_.CloseHandle(file);
+    return error;
 }
 
 FileReplacementBatch::Result FileReplacementBatch::Commit() {
-    Result result;
-    auto [stop, error] = FlushAll();
-    std::vector<bool> movedInto(folders_.size(), false);
+    // Files after a failed one are not put in place, so they need no flush.
+    auto [stop, error] = FirstFailureOnThreads<DWORD>(
+        targets_.size(), kFlushThreads, [this](std::size_t i) { return FlushTemporaryFile(i); });
+    std::vector<bool> movedInto(targets_.folders().size(), false);
     for (std::size_t i = 0; i < stop; ++i) {
-        const Entry& entry = entries_[i];
-        if (!calls_.MoveFileExA(TemporaryPath(entry).c_str(), TargetPath(entry).c_str(),
+        if (!calls_.MoveFileExA(TemporaryPath(i).c_str(), TargetPath(i).c_str(),
                                 MOVEFILE_REPLACE_EXISTING)) {
             stop = i;
             error = GetLastError();
             break;
         }
-        movedInto[entry.folder] = true;
+        movedInto[targets_.FolderIndexOf(i)] = true;
     }
     // What the moves changed in each folder reaches the disk at once, as the
     // write-through of a single write would have it.
-    for (std::size_t f = 0; f < folders_.size(); ++f) {
+    for (std::size_t f = 0; f < targets_.folders().size(); ++f) {
         if (movedInto[f]) {
-            FlushFolder(folders_[f]);
+            FlushFolder(targets_.folders()[f]);
         }
     }
+    Result result;
     result.placed = stop;
     result.error = error;
-    if (stop < entries_.size()) {
-        result.failedPath = TargetPath(entries_[stop]);
+    if (stop < targets_.size()) {
+        result.failedPath = TargetPath(stop);
     }
     RemoveTemporaryFiles(stop);
-    Clear();
+    targets_.Clear();
     return result;
 }
 
 void FileReplacementBatch::RemoveTemporaryFiles(std::size_t from) {
-    for (std::size_t i = from; i < entries_.size(); ++i) {
-        calls_.DeleteFileA(TemporaryPath(entries_[i]).c_str());
+    for (std::size_t i = from; i < targets_.size(); ++i) {
+        calls_.DeleteFileA(TemporaryPath(i).c_str());
     }
-}
-
-void FileReplacementBatch::Clear() {
-    entries_.clear();
-    names_.clear();
-    folders_.clear();
-    folderIndex_.clear();
 }
 
 }  // namespace tavlo

@@ -13,9 +13,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
+#include "platform/batch_targets.h"
 #include "platform/file_calls_windows.h"
 #include "platform/temporary_file_name.h"
 
@@ -54,29 +53,18 @@ public:
     // batch is empty afterwards.
     Result Commit();
 
-    std::size_t size() const { return entries_.size(); }
+    std::size_t size() const { return targets_.size(); }
 
 private:
-    struct Entry {
-        std::size_t nameOffset;  // the target's name in names_
-        std::uint32_t nameSize;
-        std::uint32_t folder;  // index in folders_
-        std::uint64_t serial;  // of the temporary file's name
-    };
-    std::string TemporaryPath(const Entry& entry) const;
-    std::string TargetPath(const Entry& entry) const;
-    // The index of the first file that could not be flushed, with its error,
-    // or the number of files and 0.
-    std::pair<std::size_t, DWORD> FlushAll() const;
+    std::string TemporaryPath(std::size_t i) const;
+    std::string TargetPath(std::size_t i) const;
+    // Flushes the temporary file of file i: 0, or the error of the failure.
+    DWORD FlushTemporaryFile(std::size_t i) const;
     void RemoveTemporaryFiles(std::size_t from);
-    void Clear();
 
     const FileCalls& calls_;
     TemporaryFileOwner owner_;
-    std::vector<std::string> folders_;
-    std::unordered_map<std::string, std::uint32_t> folderIndex_;
-    std::string names_;
-    std::vector<Entry> entries_;
+    BatchTargets targets_;
 };
 
 }  // namespace tavlo

@@ -30,7 +30,7 @@ constexpr DWORD kList =
 constexpr std::chrono::milliseconds kWorkSlice{20};
 
 // clang-format off
-constexpr std::array<ControlSpec, 25> kControls = {{
+constexpr std::array<ControlDef, 25> kControls = {{
     {"Command1", form1::Command1, "BUTTON", "Preview/Save", kButton | WS_DISABLED, 0},
     {"List1", form1::List1, "LISTBOX", "", kList, 0},
     {"Text1", form1::Text1, "EDIT", "", kTextBoxStyle, WS_EX_CLIENTEDGE, ControlFont::Text},
@@ -63,7 +63,7 @@ constexpr std::array<ControlSpec, 25> kControls = {{
 
 constexpr std::array<std::string_view, 2> kFrame1Buttons = {"Command6", "Command7"};
 
-constexpr FormSpec kForm = {
+constexpr FormDef kForm = {
     .className = kForm1Class,
     .caption = "Form1",
     .style = kStyle,

@@ -6,7 +6,6 @@
 
 #include "win32/control_table.h"
 #include "win32/form_window.h"
-#include "win32/message_loop.h"
 #include "win32/text_box.h"
 #include "window_logic/preview_window.h"
 #include "window_logic/window_layout.h"
@@ -19,7 +18,7 @@ constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP;
 
 // clang-format off
-constexpr std::array<ControlSpec, 4> kControls = {{
+constexpr std::array<ControlDef, 4> kControls = {{
     {"Text1", form2::Text1, "EDIT", "", kTextBoxStyle, WS_EX_CLIENTEDGE, ControlFont::Text},
     {"List1", form2::List1, "LISTBOX", "",
      LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_GROUP | WS_BORDER, 0},
@@ -30,7 +29,7 @@ constexpr std::array<ControlSpec, 4> kControls = {{
 
 // The controls are made in the repair's tab order: the change list, hidden
 // until there are changes, between the text and "Save".
-constexpr FormSpec kForm = {
+constexpr FormDef kForm = {
     .className = kForm2Class,
     .caption = "Preview/Save DLL.XML",
     .style = kStyle,
@@ -52,10 +51,6 @@ Form2::Form2(HINSTANCE instance, HWND owner, PreviewWindow& logic)
 void Form2::Open() {
     logic_.Attach(*this);
     ShowCentred(SW_SHOW);
-}
-
-void Form2::RunModal() {
-    win32::RunModal(owner(), hwnd(), closed_);
 }
 
 LRESULT Form2::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -112,11 +107,7 @@ void Form2::ShowText(const std::string& text) {
 
 void Form2::ShowChanges(const std::vector<std::string>& changes) {
     HWND list = Control(form2::List1);
-    SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    for (const std::string& change : changes) {
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(change.c_str()));
-    }
-    FitHorizontalExtent(list);
+    ShowLines(list, changes);
     const bool repair = !changes.empty();
     ShowWindow(list, repair ? SW_SHOW : SW_HIDE);
     UsePlaces(repair ? std::span<const ControlPlace>(kForm2RepairPlaces) : kForm2Places);
@@ -124,7 +115,7 @@ void Form2::ShowChanges(const std::vector<std::string>& changes) {
 }
 
 void Form2::Close() {
-    closed_ = true;
+    MarkClosed();
 }
 
 }  // namespace tavlo::win32

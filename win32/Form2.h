@@ -37,9 +37,6 @@ public:
     // Hands the window to its logic, which fills it, and shows it centred on
     // the screen.
     void Open();
-    // Keeps the owner from input and returns once the window has closed.
-    void RunModal();
-    bool closed() const { return closed_; }
 
     // PreviewView
     void ShowText(const std::string& text) override;
@@ -54,7 +51,6 @@ private:
 
     PreviewWindow& logic_;
     bool settingText_ = false;
-    bool closed_ = false;
 };
 
 }  // namespace tavlo::win32

@@ -7,7 +7,6 @@
 #include "win32/Form2.h"
 #include "win32/control_table.h"
 #include "win32/form_window.h"
-#include "win32/message_loop.h"
 #include "win32/text_box.h"
 #include "window_logic/check_report_window.h"
 #include "window_logic/window_layout.h"
@@ -20,7 +19,7 @@ constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP;
 
 // clang-format off
-constexpr std::array<ControlSpec, 5> kControls = {{
+constexpr std::array<ControlDef, 5> kControls = {{
     {"List1", form3::List1, "LISTBOX", "",
      LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_GROUP |
          WS_BORDER, 0},
@@ -32,7 +31,7 @@ constexpr std::array<ControlSpec, 5> kControls = {{
 }};
 // clang-format on
 
-constexpr FormSpec kForm = {
+constexpr FormDef kForm = {
     .className = kForm3Class,
     .caption = "Check DLL.XML",
     .style = kStyle,
@@ -66,10 +65,6 @@ Form3::Form3(HINSTANCE instance, HWND owner, CheckReportWindow& logic)
 void Form3::Open() {
     logic_.Attach(*this);
     ShowCentred(SW_SHOW);
-}
-
-void Form3::RunModal() {
-    win32::RunModal(owner(), hwnd(), closed_);
 }
 
 LRESULT Form3::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -129,15 +124,7 @@ void Form3::ShowCaption(const std::string& caption) {
 }
 
 void Form3::ShowProblems(const std::vector<std::string>& problems) {
-    HWND list = Control(form3::List1);
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    for (const std::string& problem : problems) {
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(problem.c_str()));
-    }
-    FitHorizontalExtent(list);
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
+    ShowLines(Control(form3::List1), problems);
 }
 
 void Form3::ShowProblemSelection(int index) {
@@ -178,7 +165,7 @@ void Form3::RunPreview(PreviewWindow& preview) {
 }
 
 void Form3::Close() {
-    closed_ = true;
+    MarkClosed();
 }
 
 }  // namespace tavlo::win32

@@ -38,9 +38,6 @@ public:
     // Hands the window to its logic, which fills it, and shows it centred on
     // the screen.
     void Open();
-    // Keeps the owner from input and returns once the window has closed.
-    void RunModal();
-    bool closed() const { return closed_; }
 
     // CheckReportView
     void ShowCaption(const std::string& caption) override;
@@ -60,7 +57,6 @@ private:
     void OnClose(HWND hwnd);
 
     CheckReportWindow& logic_;
-    bool closed_ = false;
 };
 
 }  // namespace tavlo::win32

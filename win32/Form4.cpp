@@ -22,7 +22,7 @@ constexpr UINT kUpdateMilliseconds = 50;
 constexpr int kRange = 1000;
 
 // clang-format off
-constexpr std::array<ControlSpec, 3> kControls = {{
+constexpr std::array<ControlDef, 3> kControls = {{
     {"Command1", form4::Command1, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0},
     {"Label1", form4::Label1, "STATIC", "", SS_LEFT | SS_NOPREFIX, 0},
     {"ProgressBar1", form4::ProgressBar1, PROGRESS_CLASSA, "", 0, 0},
@@ -31,7 +31,7 @@ constexpr std::array<ControlSpec, 3> kControls = {{
 
 constexpr std::array<std::string_view, 1> kTabOrder = {"Command1"};
 
-constexpr FormSpec kForm = {
+constexpr FormDef kForm = {
     .className = kForm4Class,
     .caption = "Tavlo",
     .style = kStyle,
@@ -123,7 +123,7 @@ void Form4::EnableCancel(bool enabled) {
 }
 
 void Form4::Close() {
-    closed_ = true;
+    MarkClosed();
     ShowWindow(hwnd(), SW_HIDE);
 }
 

@@ -37,7 +37,6 @@ public:
     // asks the logic how far it is now and then. The caller keeps the owner
     // from input while it runs.
     void Open();
-    bool closed() const { return closed_; }
 
     // ProgressView
     void ShowActivity(const std::string& text) override;
@@ -54,7 +53,6 @@ private:
     void OnActivate(HWND hwnd, UINT state, HWND other, BOOL minimized) override;
 
     ProgressWindow& logic_;
-    bool closed_ = false;
 };
 
 }  // namespace tavlo::win32

@@ -13,53 +13,53 @@ const ControlPlace* PlaceOf(std::span<const ControlPlace> places, std::string_vi
     return it == places.end() ? nullptr : &*it;
 }
 
-bool Create(HWND parent, HINSTANCE instance, const ControlSpec& spec) {
+bool Create(HWND parent, HINSTANCE instance, const ControlDef& def) {
     HWND control = CreateWindowExA(
-        spec.exStyle, spec.windowClass, spec.caption, WS_CHILD | WS_VISIBLE | spec.style, 0, 0, 0,
-        0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
+        def.exStyle, def.windowClass, def.caption, WS_CHILD | WS_VISIBLE | def.style, 0, 0, 0, 0,
+        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(def.id)), instance, nullptr);
     return control != nullptr;
 }
 
 }  // namespace
 
-const ControlSpec* FindSpec(std::span<const ControlSpec> specs, std::string_view name) {
-    const auto it = std::find_if(specs.begin(), specs.end(),
-                                 [name](const ControlSpec& s) { return s.name == name; });
-    return it == specs.end() ? nullptr : &*it;
+const ControlDef* FindControlDef(std::span<const ControlDef> defs, std::string_view name) {
+    const auto it = std::find_if(defs.begin(), defs.end(),
+                                 [name](const ControlDef& s) { return s.name == name; });
+    return it == defs.end() ? nullptr : &*it;
 }
 
-bool CreateControls(HWND parent, HINSTANCE instance, std::span<const ControlSpec> specs,
+bool CreateControls(HWND parent, HINSTANCE instance, std::span<const ControlDef> defs,
                     std::span<const std::string_view> tabOrder) {
     for (std::string_view name : tabOrder) {
-        const ControlSpec* spec = FindSpec(specs, name);
-        if (spec && !Create(parent, instance, *spec)) {
+        const ControlDef* def = FindControlDef(defs, name);
+        if (def && !Create(parent, instance, *def)) {
             return false;
         }
     }
-    for (const ControlSpec& spec : specs) {
-        const bool made = std::find(tabOrder.begin(), tabOrder.end(), spec.name) != tabOrder.end();
-        if (!made && !Create(parent, instance, spec)) {
+    for (const ControlDef& def : defs) {
+        const bool made = std::find(tabOrder.begin(), tabOrder.end(), def.name) != tabOrder.end();
+        if (!made && !Create(parent, instance, def)) {
             return false;
         }
     }
     return true;
 }
 
-void PlaceControls(HWND parent, std::span<const ControlSpec> specs,
+void PlaceControls(HWND parent, std::span<const ControlDef> defs,
                    std::span<const ControlPlace> places, int dpi, InnerPlaces inner) {
     POINT innerOffset{0, 0};
     if (const ControlPlace* container = PlaceOf(places, inner.container)) {
         const RECT r = ScaledRect(*container, dpi);
         innerOffset = POINT{r.left, r.top};
     }
-    for (const ControlSpec& spec : specs) {
-        const ControlPlace* place = PlaceOf(places, spec.name);
-        HWND control = GetDlgItem(parent, spec.id);
+    for (const ControlDef& def : defs) {
+        const ControlPlace* place = PlaceOf(places, def.name);
+        HWND control = GetDlgItem(parent, def.id);
         if (!place || !control) {
             continue;
         }
         const bool isInner =
-            std::find(inner.names.begin(), inner.names.end(), spec.name) != inner.names.end();
+            std::find(inner.names.begin(), inner.names.end(), def.name) != inner.names.end();
         const RECT r = ScaledRect(*place, dpi, isInner ? innerOffset : POINT{0, 0});
         SetWindowPos(control, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
@@ -78,8 +78,7 @@ int CaptionMargin(HWND control, int dpi) {
     }
 }
 
-void MakeFittingFonts(HWND parent, std::span<const ControlSpec> specs, WindowFonts& fonts,
-                      int dpi) {
+void MakeFittingFonts(HWND parent, std::span<const ControlDef> defs, WindowFonts& fonts, int dpi) {
     constexpr int kSmallest = 600;
     constexpr int kStep = 25;
     HDC dc = GetDC(parent);
@@ -90,16 +89,16 @@ void MakeFittingFonts(HWND parent, std::span<const ControlSpec> specs, WindowFon
         }
         const HGDIOBJ old = SelectObject(dc, fonts.dialog());
         bool fits = true;
-        for (const ControlSpec& spec : specs) {
-            HWND control = GetDlgItem(parent, spec.id);
-            if (!control || spec.font != ControlFont::Dialog ||
-                lstrcmpiA(spec.windowClass, "BUTTON") != 0 || !spec.caption[0]) {
+        for (const ControlDef& def : defs) {
+            HWND control = GetDlgItem(parent, def.id);
+            if (!control || def.font != ControlFont::Dialog ||
+                lstrcmpiA(def.windowClass, "BUTTON") != 0 || !def.caption[0]) {
                 continue;
             }
             RECT r{};
             GetWindowRect(control, &r);
             SIZE extent{};
-            GetTextExtentPoint32A(dc, spec.caption, lstrlenA(spec.caption), &extent);
+            GetTextExtentPoint32A(dc, def.caption, lstrlenA(def.caption), &extent);
             fits = fits && extent.cx + CaptionMargin(control, dpi) <= r.right - r.left;
         }
         SelectObject(dc, old);
@@ -110,15 +109,15 @@ void MakeFittingFonts(HWND parent, std::span<const ControlSpec> specs, WindowFon
     ReleaseDC(parent, dc);
 }
 
-void SetControlFonts(HWND parent, std::span<const ControlSpec> specs, const WindowFonts& fonts) {
-    for (const ControlSpec& spec : specs) {
-        HWND control = GetDlgItem(parent, spec.id);
+void SetControlFonts(HWND parent, std::span<const ControlDef> defs, const WindowFonts& fonts) {
+    for (const ControlDef& def : defs) {
+        HWND control = GetDlgItem(parent, def.id);
         if (!control) {
             continue;
         }
-        HFONT font = spec.font == ControlFont::Text    ? fonts.text()
-                     : spec.font == ControlFont::Arrow ? fonts.arrow()
-                                                       : fonts.dialog();
+        HFONT font = def.font == ControlFont::Text    ? fonts.text()
+                     : def.font == ControlFont::Arrow ? fonts.arrow()
+                                                      : fonts.dialog();
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
 }
@@ -154,6 +153,23 @@ std::string WindowText(HWND window) {
     const int got = GetWindowTextA(window, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
     return text;
+}
+
+void ShowLines(HWND list, const std::vector<std::string>& lines) {
+    // WM_SETREDRAW also sets the visible style, so a hidden list is left alone.
+    const bool visible = IsWindowVisible(list);
+    if (visible) {
+        SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    }
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    for (const std::string& line : lines) {
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    }
+    FitHorizontalExtent(list);
+    if (visible) {
+        SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, nullptr, TRUE);
+    }
 }
 
 }  // namespace tavlo::win32

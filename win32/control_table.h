@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "win32/fonts.h"
 #include "window_logic/window_layout.h"
@@ -17,7 +18,7 @@ namespace tavlo::win32 {
 
 enum class ControlFont { Dialog, Text, Arrow };
 
-struct ControlSpec {
+struct ControlDef {
     std::string_view name;
     int id;
     const char* windowClass;
@@ -27,41 +28,45 @@ struct ControlSpec {
     ControlFont font = ControlFont::Dialog;
 };
 
-// The spec of the control named name, or nullptr.
-const ControlSpec* FindSpec(std::span<const ControlSpec> specs, std::string_view name);
+// The definition of the control named name, or nullptr.
+const ControlDef* FindControlDef(std::span<const ControlDef> defs, std::string_view name);
 
-// Makes the controls of specs as children of parent: first those named in
+// Makes the controls of defs as children of parent: first those named in
 // tabOrder, in that order (the order the Tab key walks), then the others in
 // the order of the table. Returns false when one could not be made.
-bool CreateControls(HWND parent, HINSTANCE instance, std::span<const ControlSpec> specs,
+bool CreateControls(HWND parent, HINSTANCE instance, std::span<const ControlDef> defs,
                     std::span<const std::string_view> tabOrder);
 
-// Moves each control of specs to its place in places at dpi; a control named
+// Moves each control of defs to its place in places at dpi; a control named
 // in inner is placed relative to the control named container.
 struct InnerPlaces {
     std::string_view container;
     std::span<const std::string_view> names;
 };
-void PlaceControls(HWND parent, std::span<const ControlSpec> specs,
+void PlaceControls(HWND parent, std::span<const ControlDef> defs,
                    std::span<const ControlPlace> places, int dpi, InnerPlaces inner = {});
 
 // Makes the fonts for dpi. The windows were laid out for the 8 pt dialog
 // font; where the system's font is wider, the dialog font steps down (to
-// 6 pt at least) until every button, check box and group box of specs holds
+// 6 pt at least) until every button, check box and group box of defs holds
 // its caption with room for its frame (the controls must stand at
 // their places already).
-void MakeFittingFonts(HWND parent, std::span<const ControlSpec> specs, WindowFonts& fonts, int dpi);
+void MakeFittingFonts(HWND parent, std::span<const ControlDef> defs, WindowFonts& fonts, int dpi);
 
 // Room a caption needs beside it in a control, in pixels at dpi: a push
 // button's edge and focus frame, a check box's box and gap, a group box's
 // corners.
 int CaptionMargin(HWND control, int dpi);
 
-// Gives each control of specs its font.
-void SetControlFonts(HWND parent, std::span<const ControlSpec> specs, const WindowFonts& fonts);
+// Gives each control of defs its font.
+void SetControlFonts(HWND parent, std::span<const ControlDef> defs, const WindowFonts& fonts);
 
 // Lets a list box scroll sideways as far as its longest entry reaches.
 void FitHorizontalExtent(HWND list);
+
+// Puts lines in list in place of what it held, drawn once when all are in,
+// with the horizontal extent fitted to them.
+void ShowLines(HWND list, const std::vector<std::string>& lines);
 
 // The text of a window or control as ANSI bytes.
 std::string WindowText(HWND window);

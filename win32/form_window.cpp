@@ -3,12 +3,13 @@
 #include <windowsx.h>
 
 #include "win32/dpi.h"
+#include "win32/message_loop.h"
 #include "win32/window_class.h"
 
 namespace tavlo::win32 {
 
-FormWindow::FormWindow(HINSTANCE instance, HWND owner, const FormSpec& spec)
-    : instance_(instance), owner_(owner), spec_(spec), places_(spec.places) {}
+FormWindow::FormWindow(HINSTANCE instance, HWND owner, const FormDef& def)
+    : instance_(instance), owner_(owner), def_(def), places_(def.places) {}
 
 FormWindow::~FormWindow() {
     if (hwnd_) {
@@ -17,18 +18,22 @@ FormWindow::~FormWindow() {
 }
 
 void FormWindow::Create() {
-    HICON icon = spec_.icon ? LoadIconA(instance_, MAKEINTRESOURCEA(spec_.icon)) : nullptr;
-    RegisterWindowClass(instance_, spec_.className, &FormWindow::WindowProc, icon);
+    HICON icon = def_.icon ? LoadIconA(instance_, MAKEINTRESOURCEA(def_.icon)) : nullptr;
+    RegisterWindowClass(instance_, def_.className, &FormWindow::WindowProc, icon);
     const int dpi = WindowDpi(owner_);
     const SIZE size =
-        WindowSizeForClient(spec_.widthTwips, spec_.heightTwips, spec_.style, spec_.exStyle, dpi);
-    CreateWindowExA(spec_.exStyle, spec_.className, spec_.caption, spec_.style, CW_USEDEFAULT,
+        WindowSizeForClient(def_.widthTwips, def_.heightTwips, def_.style, def_.exStyle, dpi);
+    CreateWindowExA(def_.exStyle, def_.className, def_.caption, def_.style, CW_USEDEFAULT,
                     CW_USEDEFAULT, size.cx, size.cy, owner_, nullptr, instance_, this);
 }
 
 HWND FormWindow::control(std::string_view name) const {
-    const ControlSpec* spec = FindSpec(spec_.controls, name);
-    return spec ? GetDlgItem(hwnd_, spec->id) : nullptr;
+    const ControlDef* def = FindControlDef(def_.controls, name);
+    return def ? GetDlgItem(hwnd_, def->id) : nullptr;
+}
+
+void FormWindow::RunModal() {
+    win32::RunModal(owner_, hwnd_, closed_);
 }
 
 LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -68,14 +73,14 @@ void FormWindow::OnDpiChanged(int dpi, const RECT&) {
 }
 
 bool FormWindow::MakeControls() {
-    return CreateControls(hwnd_, instance_, spec_.controls, spec_.tabOrder);
+    return CreateControls(hwnd_, instance_, def_.controls, def_.tabOrder);
 }
 
 void FormWindow::Layout(int dpi) {
-    PlaceControls(hwnd_, spec_.controls, places_, dpi, spec_.inner);
-    MakeFittingFonts(hwnd_, spec_.controls, fonts_, dpi);
-    SetControlFonts(hwnd_, spec_.controls, fonts_);
-    SetClientSize(hwnd_, spec_.widthTwips, spec_.heightTwips, dpi);
+    PlaceControls(hwnd_, def_.controls, places_, dpi, def_.inner);
+    MakeFittingFonts(hwnd_, def_.controls, fonts_, dpi);
+    SetControlFonts(hwnd_, def_.controls, fonts_);
+    SetClientSize(hwnd_, def_.widthTwips, def_.heightTwips, dpi);
 }
 
 void FormWindow::Layout() {

@@ -22,14 +22,14 @@
 namespace tavlo::win32 {
 
 // A form as a table: its window and its controls.
-struct FormSpec {
+struct FormDef {
     const char* className;
     const char* caption;
     DWORD style;
     DWORD exStyle;
     int widthTwips;  // the client area
     int heightTwips;
-    std::span<const ControlSpec> controls;
+    std::span<const ControlDef> controls;
     std::span<const std::string_view> tabOrder;
     std::span<const ControlPlace> places;
     InnerPlaces inner = {};
@@ -45,9 +45,13 @@ public:
     HINSTANCE instance() const { return instance_; }
     // The control of the layout table named name (for tests and tools).
     HWND control(std::string_view name) const;
+    // True once the form's logic has closed it.
+    bool closed() const { return closed_; }
+    // Keeps the owner from input and returns once the window has closed.
+    void RunModal();
 
 protected:
-    FormWindow(HINSTANCE instance, HWND owner, const FormSpec& spec);
+    FormWindow(HINSTANCE instance, HWND owner, const FormDef& def);
     // Destroys the window. By then the form is gone: the last messages
     // reach FormWindow::HandleMessage only.
     virtual ~FormWindow();
@@ -83,15 +87,18 @@ protected:
 
     HWND owner() const { return owner_; }
     HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
+    // What the form does when its logic closes it; RunModal then returns.
+    void MarkClosed() { closed_ = true; }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     HINSTANCE instance_;
     HWND owner_;
-    FormSpec spec_;
+    FormDef def_;
     std::span<const ControlPlace> places_;
     HWND hwnd_ = nullptr;
+    bool closed_ = false;
     WindowFonts fonts_;
     HWND lastFocus_ = nullptr;
 };

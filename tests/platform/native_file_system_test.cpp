@@ -17,6 +17,7 @@
 namespace tavlo {
 namespace {
 
+using test::SortedNamesIn;
 using test::TempFolder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -24,15 +25,6 @@ using ::testing::IsEmpty;
 namespace stdfs = std::filesystem;
 
 // The names in a folder, sorted, as the disk holds them.
-std::vector<std::string> NamesOnDisk(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : stdfs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A text with NUL bytes, from a literal.
 template <std::size_t N>
 std::string Bytes(const char (&literal)[N]) {
@@ -152,7 +144,7 @@ TEST_F(NativeFileSystemTest, AnsiNamesAreStoredAsUtf8AndListedBack) {
     const std::string diskName = "Caf\xC3\xA9.section";  // the same name in UTF-8
     fs_.WriteAll(Path(ansiName), "\t<Name>Caf\xE9</Name>\r\n");
 
-    EXPECT_THAT(NamesOnDisk(dir_.path()), ElementsAre(diskName));
+    EXPECT_THAT(SortedNamesIn(dir_.path()), ElementsAre(diskName));
     EXPECT_EQ(dir_.read(diskName), "\t<Name>Caf\xE9</Name>\r\n");  // contents stay ANSI
     EXPECT_TRUE(fs_.Exists(Path(ansiName)));
     EXPECT_EQ(fs_.ReadAll(Path(ansiName)), "\t<Name>Caf\xE9</Name>\r\n");
@@ -174,7 +166,7 @@ TEST_F(NativeFileSystemTest, NamesInTheApplicationFolderMatchInAnyLetterCase) {
     EXPECT_TRUE(fs_.Exists(AppFilePath(fs_, dir_.path(), "SAMPLE.EXTRACT")));
 
     WriteTextAndLineEnd(fs_, AppFilePath(fs_, dir_.path(), "sample.extract"), "new");
-    EXPECT_THAT(NamesOnDisk(dir_.path()), ElementsAre("CAF\xC3\x89.extract", "Sample.extract"));
+    EXPECT_THAT(SortedNamesIn(dir_.path()), ElementsAre("CAF\xC3\x89.extract", "Sample.extract"));
     EXPECT_EQ(dir_.read("Sample.extract"), "new\r\n");
 
     // Where both spellings exist, the exact one is the file meant.
@@ -250,7 +242,7 @@ TEST_F(NativeFileSystemTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
         ExpectFileError([&] { fs_.WriteAll(path, std::string(100000, 'n')); }, path);
     }
     EXPECT_EQ(dir_.read("dll.xml"), "old contents\r\n");
-    EXPECT_THAT(NamesOnDisk(dir_.path()), ElementsAre("dll.xml"));
+    EXPECT_THAT(SortedNamesIn(dir_.path()), ElementsAre("dll.xml"));
 }
 
 TEST_F(NativeFileSystemTest, AWriteIntoAFileAsFolderFails) {
@@ -258,14 +250,14 @@ TEST_F(NativeFileSystemTest, AWriteIntoAFileAsFolderFails) {
     const std::string path = Path("plain/dll.xml");
     ExpectFileError([&] { fs_.WriteAll(path, "x"); }, path);
     EXPECT_EQ(dir_.read("plain"), "I am a file\r\n");
-    EXPECT_THAT(NamesOnDisk(dir_.path()), ElementsAre("plain"));
+    EXPECT_THAT(SortedNamesIn(dir_.path()), ElementsAre("plain"));
 }
 
 TEST_F(NativeFileSystemTest, AWriteOverAFolderFailsAndLeavesNoTemporaryFile) {
     dir_.write("dll.xml/inner.txt", "kept");
     const std::string path = Path("dll.xml");
     ExpectFileError([&] { fs_.WriteAll(path, "x"); }, path);
-    EXPECT_THAT(NamesOnDisk(dir_.path()), ElementsAre("dll.xml"));
+    EXPECT_THAT(SortedNamesIn(dir_.path()), ElementsAre("dll.xml"));
     EXPECT_EQ(dir_.read("dll.xml/inner.txt"), "kept");
 }
 
@@ -287,7 +279,7 @@ TEST(NativeFileSystemOtherDeviceTest, WritesIntoAFolderOnAnotherFileSystem) {
     EXPECT_NO_THROW(fs.WriteAll(path, "old\r\n"));
     EXPECT_NO_THROW(fs.WriteAll(path, "new\r\n"));
     EXPECT_EQ(fs.ReadAll(path), "new\r\n");
-    EXPECT_THAT(NamesOnDisk(folder.string()), ElementsAre("dll.xml"));
+    EXPECT_THAT(SortedNamesIn(folder.string()), ElementsAre("dll.xml"));
     std::error_code ec;
     stdfs::remove_all(folder, ec);
 }
@@ -311,7 +303,7 @@ TEST_F(NativeFileSystemTest, CopyFailsForAMissingSourceOrAnUnwritableTarget) {
     dir_.write("dll.xml", "x");
     ExpectFileError([&] { fs_.Copy(Path("dll.xml"), Path("no/such/copy.xml")); },
                     Path("no/such/copy.xml"));
-    EXPECT_THAT(NamesOnDisk(dir_.path()), ElementsAre("dll.xml"));
+    EXPECT_THAT(SortedNamesIn(dir_.path()), ElementsAre("dll.xml"));
 }
 
 TEST_F(NativeFileSystemTest, CreateFoldersMakesTheMissingParents) {

@@ -30,31 +30,14 @@
 namespace tavlo {
 namespace {
 
+using test::SortedNamesIn;
 using test::TempFolder;
+using test::TemporaryFilesIn;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 namespace stdfs = std::filesystem;
-
-std::vector<std::string> NamesOnDisk(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : stdfs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<std::string> TemporaryFilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const std::string& name : NamesOnDisk(folder)) {
-        if (name.find("tavlo") != std::string::npos) {
-            names.push_back(name);
-        }
-    }
-    return names;
-}
 
 // A step of writing a file through a temporary one.
 enum class Step { Create, Write, Fsync, Rename };
@@ -309,7 +292,7 @@ TEST_F(SafeWriteTest, RemovesOnlyTheLeftoversOfWritersThatEnded) {
     std::vector<std::string> expected = foreign;
     expected.insert(expected.end(), {live, folderName, "kept-by-link", linkName});
     std::sort(expected.begin(), expected.end());
-    EXPECT_THAT(NamesOnDisk(dir_.path()), ElementsAreArray(expected));
+    EXPECT_THAT(SortedNamesIn(dir_.path()), ElementsAreArray(expected));
     EXPECT_EQ(dir_.read("kept-by-link"), "the link's target");
 
     EXPECT_EQ(fs_.RemoveStaleTemporaryFiles(dir_.path()), 0u) << "nothing more to remove";
@@ -330,7 +313,7 @@ TEST_F(SafeWriteTest, AWriterKilledMidWriteLeavesOnlyWhatTheNextStartRemoves) {
 
     child.Kill();
     EXPECT_EQ(fs_.RemoveStaleTemporaryFiles(dir_.path()), 1u);
-    EXPECT_THAT(NamesOnDisk(dir_.path()), ElementsAre("dll.xml"));
+    EXPECT_THAT(SortedNamesIn(dir_.path()), ElementsAre("dll.xml"));
     EXPECT_EQ(dir_.read("dll.xml"), "old\r\n");
 }
 
@@ -508,7 +491,7 @@ TEST_F(SafeWriteTest, AFailedStepOfASingleWriteLeavesTheOldFile) {
         }
         EXPECT_EQ(calls.triggered(), 1);
         EXPECT_EQ(dir_.read("dll.xml"), "old\r\n");
-        EXPECT_THAT(NamesOnDisk(dir_.path()), ElementsAre("dll.xml"));
+        EXPECT_THAT(SortedNamesIn(dir_.path()), ElementsAre("dll.xml"));
     }
 }
 
@@ -573,7 +556,7 @@ TEST_F(SafeWriteTest, ABatchWritesThroughLinksAndNamesTheGivenPathOnFailure) {
     EXPECT_EQ(dir_.read("real/a.extract"), "a");
     EXPECT_FALSE(dir_.exists("real/b.extract"));
     EXPECT_TRUE(stdfs::is_symlink(Path("a.extract")));
-    EXPECT_THAT(NamesOnDisk(Path("real")), ElementsAre("a.extract"));
+    EXPECT_THAT(SortedNamesIn(Path("real")), ElementsAre("a.extract"));
 }
 
 // ---------------------------------------------------------------------------
@@ -599,7 +582,8 @@ TEST_F(SafeWriteTest, AnExtractionThatFailsPartWayKeepsTheFilesBeforeAndNoOther)
         EXPECT_EQ(ExtractionFailureText(*outcome.stop),
                   "There was an error saving the section titled \"A3\" to the file " +
                       app.file("A3.extract") + ": " + std::strerror(EIO) + ".");
-        EXPECT_THAT(NamesOnDisk(app.path()), ElementsAre("A1.extract", "A2.extract", "A4.extract"));
+        EXPECT_THAT(SortedNamesIn(app.path()),
+                    ElementsAre("A1.extract", "A2.extract", "A4.extract"));
         EXPECT_EQ(app.read("A2.extract"),
                   "\t<Launch.Addon>\r\n\r\n\t\t<Name>A2</Name>\r\n"
                   "\t</Launch.Addon>\r\n\r\n");

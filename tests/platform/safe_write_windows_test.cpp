@@ -27,32 +27,15 @@
 namespace tavlo {
 namespace {
 
+using test::SortedNamesIn;
 using test::TempFolder;
+using test::TemporaryFilesIn;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 constexpr const char* kStalledWriterFolder = "TAVLO_STALLED_WRITER_FOLDER";
 constexpr const char* kStalledWriterMode = "TAVLO_STALLED_WRITER_MODE";
-
-std::vector<std::string> NamesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<std::string> TemporaryFilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const std::string& name : NamesIn(folder)) {
-        if (name.find("tavlo") != std::string::npos) {
-            names.push_back(name);
-        }
-    }
-    return names;
-}
 
 enum class Step { Create, Write, Flush, Move };
 
@@ -292,7 +275,8 @@ TEST_F(WindowsSafeWriteTest, AnExtractionThatFailsPartWayKeepsTheFilesBeforeAndN
         EXPECT_EQ(outcome.stop->fault, ExtractionFault::WriteFailed);
         EXPECT_EQ(outcome.stop->blockNumber, 3u);
         EXPECT_EQ(outcome.stop->path, app.file("A3.extract"));
-        EXPECT_THAT(NamesIn(app.path()), ElementsAre("A1.extract", "A2.extract", "A4.extract"));
+        EXPECT_THAT(SortedNamesIn(app.path()),
+                    ElementsAre("A1.extract", "A2.extract", "A4.extract"));
         EXPECT_EQ(app.read("A4.extract"), "old\r\n");
     }
 }
@@ -398,7 +382,7 @@ TEST_F(WindowsSafeWriteTest, AWriterEndedMidWriteLeavesOnlyWhatTheNextStartRemov
 
     writer.End();
     EXPECT_EQ(fs_.RemoveStaleTemporaryFiles(dir.path()), 1u);
-    EXPECT_THAT(NamesIn(dir.path()), ElementsAre("dll.xml"));
+    EXPECT_THAT(SortedNamesIn(dir.path()), ElementsAre("dll.xml"));
     EXPECT_EQ(dir.read("dll.xml"), "old\r\n");
 }
 
@@ -415,7 +399,7 @@ TEST_F(WindowsSafeWriteTest, ABatchEndedPartWayLeavesEachFileOldOrCompleteAndNoL
         EXPECT_EQ(dir.read(placed.back()), "new\r\n");
     }
     std::sort(placed.begin(), placed.end());
-    EXPECT_THAT(NamesIn(dir.path()), ElementsAreArray(placed));
+    EXPECT_THAT(SortedNamesIn(dir.path()), ElementsAreArray(placed));
 }
 
 TEST_F(WindowsSafeWriteTest, RemovesOnlyTheLeftoversOfWritersThatEnded) {
@@ -448,7 +432,7 @@ TEST_F(WindowsSafeWriteTest, RemovesOnlyTheLeftoversOfWritersThatEnded) {
     std::vector<std::string> expected = foreign;
     expected.insert(expected.end(), {live, folderName});
     std::sort(expected.begin(), expected.end());
-    EXPECT_THAT(NamesIn(dir.path()), ElementsAreArray(expected));
+    EXPECT_THAT(SortedNamesIn(dir.path()), ElementsAreArray(expected));
     EXPECT_EQ(fs_.RemoveStaleTemporaryFiles(dir.file("missing")), 0u);
 }
 

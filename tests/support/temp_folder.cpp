@@ -1,5 +1,6 @@
 #include "tests/support/temp_folder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -61,6 +62,25 @@ std::vector<std::string> TempFolder::names() const {
         out.push_back(entry.path().filename().string());
     }
     return out;
+}
+
+std::vector<std::string> SortedNamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> TemporaryFilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const std::string& name : SortedNamesIn(folder)) {
+        if (name.find("tavlo") != std::string::npos) {
+            names.push_back(name);
+        }
+    }
+    return names;
 }
 
 std::string Fixture(const std::string& name) {

@@ -28,6 +28,12 @@ private:
     std::string path_;
 };
 
+// The names of a folder's entries, sorted.
+std::vector<std::string> SortedNamesIn(const std::string& folder);
+
+// The sorted names of folder that look like the program's temporary files.
+std::vector<std::string> TemporaryFilesIn(const std::string& folder);
+
 // The bytes of a fixture under tests/data.
 std::string Fixture(const std::string& name);
 
