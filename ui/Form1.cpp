@@ -24,6 +24,7 @@
 #include "ui/section_text_box.h"
 #include "ui/window_icon.h"
 #include "window_logic/main_window_captions.h"
+#include "window_logic/what_changed_window.h"
 #include "window_logic/window_layout.h"
 
 namespace tavlo {
@@ -347,6 +348,16 @@ void Form1::RunProgress(ProgressWindow& progress) {
     } else {
         form4.Run();
     }
+}
+
+// The What Changed window and the note's question come with their forms;
+// until then the window closes at once and the question is cancelled.
+void Form1::RunWhatChanged(WhatChangedWindow& window) {
+    window.Close();
+}
+
+std::optional<std::string> Form1::AskText(const std::string&, const std::string&) {
+    return std::nullopt;
 }
 
 }  // namespace tavlo

@@ -69,6 +69,9 @@ public:
     void RunPreview(PreviewWindow& preview) override;
     void RunCheckReport(CheckReportWindow& report) override;
     void RunProgress(ProgressWindow& progress) override;
+    void RunWhatChanged(WhatChangedWindow& window) override;
+    std::optional<std::string> AskText(const std::string& title,
+                                       const std::string& prompt) override;
 
 private:
     void createControls();

@@ -18,6 +18,7 @@
 #include "window_logic/main_window.h"
 #include "window_logic/main_window_captions.h"
 #include "window_logic/progress_window.h"
+#include "window_logic/what_changed_window.h"
 #include "window_logic/window_layout.h"
 
 namespace tavlo::win32 {
@@ -313,6 +314,16 @@ void Form1::RunProgress(ProgressWindow& progress) {
         window.reset();
         SetActiveWindow(hwnd());
     }
+}
+
+// The What Changed window and the note's question come with their forms;
+// until then the window closes at once and the question is cancelled.
+void Form1::RunWhatChanged(WhatChangedWindow& window) {
+    window.Close();
+}
+
+std::optional<std::string> Form1::AskText(const std::string&, const std::string&) {
+    return std::nullopt;
 }
 
 }  // namespace tavlo::win32

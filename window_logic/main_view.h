@@ -6,6 +6,7 @@
 // decides anything itself.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tavlo {
@@ -13,6 +14,7 @@ namespace tavlo {
 class CheckReportWindow;
 class PreviewWindow;
 class ProgressWindow;
+class WhatChangedWindow;
 
 // The main window's commands, one per button; their controls, captions and
 // the members that run them are the rows of kMainCommands (main_commands.h).
@@ -78,6 +80,15 @@ public:
     // Runs the progress's work and keeps the window painting until it ends;
     // shows the progress window when the work takes long enough to want one.
     virtual void RunProgress(ProgressWindow& progress) = 0;
+
+    // "What Changed...": shows the window modally and returns when it has
+    // closed.
+    virtual void RunWhatChanged(WhatChangedWindow& window) = 0;
+    // Asks for one line of text (the note of "Checkpoint") in a small modal
+    // window titled title, prompt above an empty box, with OK and Cancel:
+    // the text typed (possibly empty) on OK, none on Cancel or the close box.
+    virtual std::optional<std::string> AskText(const std::string& title,
+                                               const std::string& prompt) = 0;
 };
 
 }  // namespace tavlo

@@ -8,8 +8,9 @@
 namespace tavlo {
 
 enum class WhatChangedCommand {
-    Restore,  // "Restore This..."
-    Close,    // "Close"
+    Restore,       // "Restore This..." (Command1)
+    CompareFiles,  // "Compare Files..." (Command2): two files chosen by the user
+    Close,         // "Close" (Command3)
 };
 
 class WhatChangedView {

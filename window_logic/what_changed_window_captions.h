@@ -7,6 +7,7 @@ namespace tavlo {
 
 inline constexpr const char* kWhatChangedCaption = "What Changed";  // the title bar, " - " path
 inline constexpr const char* kWhatChangedRestoreCaption = "Restore This...";
+inline constexpr const char* kWhatChangedCompareCaption = "Compare Files...";
 inline constexpr const char* kWhatChangedCloseCaption = "Close";
 // What a screen reader calls the lists and the two line boxes.
 inline constexpr const char* kWhatChangedSnapshotsName = "Snapshots";

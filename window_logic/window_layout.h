@@ -132,4 +132,27 @@ inline constexpr std::array<ControlPlace, 3> kForm4Places = {{
     {"Command1", 2130, 1110, 1140, 405},
 }};
 
+// Form5, "What Changed": the snapshots (List1) beside the summary (Label1)
+// and the changes (List2); below them the chosen change's lines in the
+// snapshot (Label2 over Text1) and in the file now (Label3 over Text2); the
+// buttons at the bottom.
+inline constexpr int kForm5Width = 9045;
+inline constexpr int kForm5Height = 8220;
+// clang-format off
+inline constexpr std::array<ControlPlace, 10> kForm5Places = {{
+    {"List1", 90, 90, 3300, 3000},
+    {"Label1", 3480, 90, 5475, 600},
+    {"List2", 3480, 750, 5475, 2340},
+    {"Label2", 90, 3180, 4395, 255},
+    {"Text1", 90, 3450, 4395, 4170},
+    {"Label3", 4560, 3180, 4395, 255},
+    {"Text2", 4560, 3450, 4395, 4170},
+    {"Command1", 2025, 7725, 1500, 405},
+    {"Command2", 3645, 7725, 1635, 405},
+    {"Command3", 5400, 7725, 1140, 405},
+}};
+// clang-format on
+inline constexpr std::array<std::string_view, 7> kForm5TabOrder = {
+    "List1", "List2", "Text1", "Text2", "Command1", "Command2", "Command3"};
+
 }  // namespace tavlo

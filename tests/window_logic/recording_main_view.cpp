@@ -9,6 +9,7 @@
 #include "window_logic/main_window_captions.h"
 #include "window_logic/preview_window.h"
 #include "window_logic/progress_window.h"
+#include "window_logic/what_changed_window.h"
 
 namespace tavlo::test {
 namespace {
@@ -269,6 +270,22 @@ void RecordingMainView::RunProgress(ProgressWindow& progress) {
     } else {
         progress.RunHere();
     }
+}
+
+void RecordingMainView::RunWhatChanged(WhatChangedWindow& window) {
+    ++whatChangedRuns;
+    log.push_back("what changed opens");
+    if (onWhatChanged) {
+        onWhatChanged(window);
+    } else {
+        window.Close();
+    }
+}
+
+std::optional<std::string> RecordingMainView::AskText(const std::string& title,
+                                                      const std::string& prompt) {
+    log.push_back("asks \"" + title + "\": " + prompt);
+    return textAnswer;
 }
 
 void RecordingMainView::Click(MainWindow& window, WindowList list, int index) {

@@ -122,6 +122,9 @@ public:
     void RunPreview(PreviewWindow& preview) override;
     void RunCheckReport(CheckReportWindow& report) override;
     void RunProgress(ProgressWindow& progress) override;
+    void RunWhatChanged(WhatChangedWindow& window) override;
+    std::optional<std::string> AskText(const std::string& title,
+                                       const std::string& prompt) override;
 
     // What the user does in the controls: the control shows it at once, as
     // a real one does, and the window hears of it.
@@ -171,6 +174,12 @@ public:
     // Empty: the work runs on the calling thread (ProgressWindow::RunHere).
     std::function<void(ProgressWindow&)> onProgress;
     int progressRuns = 0;
+    // "What Changed...": the hook plays the user in the window; without one
+    // the window closes at once.
+    std::function<void(WhatChangedWindow&)> onWhatChanged;
+    int whatChangedRuns = 0;
+    // The note typed for AskText; none plays Cancel. Each question is logged.
+    std::optional<std::string> textAnswer;
 
 private:
     ListShown& List(WindowList list) { return list == WindowList::Library ? library : build; }
