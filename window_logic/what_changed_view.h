@@ -31,6 +31,11 @@ public:
     // (multi-line, read-only); empty on a side that does not hold it.
     virtual void ShowChangeLines(const std::string& snapshotLines,
                                  const std::string& currentLines) = 0;
+    // What the two line boxes hold (Label2 and Label3, and the boxes' names
+    // for a screen reader): the snapshot and the file now, or the two files
+    // that "Compare Files..." compares.
+    virtual void ShowLinesCaptions(const std::string& olderCaption,
+                                   const std::string& newerCaption) = 0;
     virtual void EnableCommand(WhatChangedCommand command, bool enabled) = 0;
     virtual void Close() = 0;
 };

@@ -134,6 +134,7 @@ void WhatChangedWindow::Attach(WhatChangedView& view) {
     view_ = &view;
     view.ShowCaption(std::string(kWhatChangedCaption) + " - " + path_);
     view.ShowSnapshots(entries_);
+    view.ShowLinesCaptions(kWhatChangedSnapshotLinesName, kWhatChangedCurrentLinesName);
     if (stamps_.empty()) {
         SnapshotSelected(-1);
     } else {

@@ -14,5 +14,8 @@ inline constexpr const char* kWhatChangedSnapshotsName = "Snapshots";
 inline constexpr const char* kWhatChangedChangesName = "Changes since the snapshot";
 inline constexpr const char* kWhatChangedSnapshotLinesName = "In the snapshot";
 inline constexpr const char* kWhatChangedCurrentLinesName = "In the file now";
+// The two line boxes while two chosen files are compared.
+inline constexpr const char* kWhatChangedOlderFileLinesName = "In the first file";
+inline constexpr const char* kWhatChangedNewerFileLinesName = "In the second file";
 
 }  // namespace tavlo

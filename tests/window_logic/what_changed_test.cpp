@@ -43,6 +43,10 @@ public:
         snapshotLines = snapshot;
         currentLines = current;
     }
+    void ShowLinesCaptions(const std::string& older, const std::string& newer) override {
+        olderCaption = older;
+        newerCaption = newer;
+    }
     void EnableCommand(WhatChangedCommand command, bool on) override { enabled[command] = on; }
     void Close() override { closed = true; }
 
@@ -54,6 +58,8 @@ public:
     int changeSelection = -1;
     std::string snapshotLines;
     std::string currentLines;
+    std::string olderCaption;
+    std::string newerCaption;
     std::map<WhatChangedCommand, bool> enabled;
     bool closed = false;
 };
@@ -129,6 +135,8 @@ TEST_F(WhatChanged, ListsTheSnapshotsNewestFirstAndComparesTheNewest) {
     EXPECT_THAT(view.snapshots, ElementsAre("2026-12-24 09:06:00 UTC",
                                             "2026-12-24 09:05:00 UTC: before installing X"));
     EXPECT_EQ(view.snapshotSelection, 0);
+    EXPECT_EQ(view.olderCaption, "In the snapshot");
+    EXPECT_EQ(view.newerCaption, "In the file now");
     EXPECT_EQ(view.summary,
               "Since the snapshot of 2026-12-24 09:06:00 UTC: 1 block added, 1 removed, 1 moved, "
               "1 changed.");
