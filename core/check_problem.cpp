@@ -29,7 +29,11 @@ Severity SeverityOf(ProblemKind kind) {
         case ProblemKind::SecondName:
         case ProblemKind::UnknownElement:
         case ProblemKind::MiscasedBlock:
+        case ProblemKind::WrongModuleKind:
+        case ProblemKind::ModuleMissing:
+        case ProblemKind::ModuleIsFolder:
             return Severity::Warning;
+        case ProblemKind::SimulatorFolderUnknown:
         case ProblemKind::LfLineEnds:
         case ProblemKind::CrLineEnds:
         case ProblemKind::MoreProblems:

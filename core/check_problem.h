@@ -80,7 +80,15 @@ enum class ProblemKind {
     SecondName,  // another <Name> in a block, which the simulator does not read
     UnknownElement,
     MiscasedBlock,  // <launch.addon> and other letter cases
+    // The module a <Path> names (warnings, at the <Path>): what: the Path's
+    // text; other: the path it comes to, where that differs.
+    WrongModuleKind,  // an .exe in dll.xml, a .dll in exe.xml
+    ModuleMissing,    // no file there
+    ModuleIsFolder,   // a folder there
     // Notes.
+    // The simulator's folder is not known, so relative Paths are not judged:
+    // what: where the folder was looked for; count: how many blocks.
+    SimulatorFolderUnknown,
     LfLineEnds,
     CrLineEnds,
     MoreProblems,  // the list stops at kMaxListedProblems

@@ -21,6 +21,18 @@ std::string Quoted(std::string_view text) {
     return "\"" + shown + "\"";
 }
 
+// A path whole, as far as the longest path Windows knows.
+std::string QuotedPath(std::string_view text) {
+    std::string shown;
+    for (const char c : text.substr(0, 260)) {
+        shown += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    }
+    if (text.size() > 260) {
+        shown += "...";
+    }
+    return "\"" + shown + "\"";
+}
+
 std::string Number(std::size_t n) {
     return std::to_string(n);
 }
@@ -252,6 +264,34 @@ std::string CheckSentences::For(const RawProblem& p) const {
         case ProblemKind::MiscasedBlock:
             return "the simulator does not know <" + p.what +
                    ">; element names are case-sensitive, so write <Launch.Addon>";
+        case ProblemKind::WrongModuleKind:
+            if (exe_) {
+                return BlockWords(p.block) + " names the DLL " + QuotedPath(p.what) +
+                       ", but the simulator only starts programs from exe.xml: a DLL belongs "
+                       "in dll.xml";
+            }
+            return BlockWords(p.block) + " names the program " + QuotedPath(p.what) +
+                   ", but the simulator only loads DLLs from dll.xml: a program belongs in "
+                   "exe.xml";
+        case ProblemKind::ModuleMissing:
+            return "the file " + QuotedPath(p.other.empty() ? p.what : p.other) + " that " +
+                   BlockWords(p.block) + " names does not exist, so the simulator cannot " +
+                   (exe_ ? "start it" : "load it");
+        case ProblemKind::ModuleIsFolder:
+            return "the <Path> of " + BlockWords(p.block) + ", " +
+                   QuotedPath(p.other.empty() ? p.what : p.other) +
+                   ", is a folder: it must name the module's file";
+        case ProblemKind::SimulatorFolderUnknown: {
+            const std::string unknown =
+                p.what.empty()
+                    ? std::string("the simulator's folder is not known")
+                    : "the simulator's folder is not known (the registry has no " + p.what + ")";
+            return unknown + ", so the <Path> of " +
+                   (p.count == 1 ? std::string("this block, which is relative to it, is")
+                                 : "this block and " + Number(p.count - 1) +
+                                       " more, which are relative to it, are") +
+                   " not checked";
+        }
         case ProblemKind::LfLineEnds:
         case ProblemKind::CrLineEnds: {
             const std::string end = p.kind == ProblemKind::LfLineEnds ? "LF" : "CR";

@@ -359,8 +359,10 @@ private:
                 }
                 break;
             case Field::Path:
-                if (block != kNoBlock && !value.empty()) {
+                if (block != kNoBlock && !value.empty() && !blocks[block].hasPath) {
                     blocks[block].hasPath = true;
+                    blocks[block].path = std::string(value);
+                    blocks[block].pathAt = open.begin;
                 }
                 break;
             case Field::Disabled:
@@ -550,6 +552,19 @@ CheckResult CheckDllXml(std::string_view bytes, LaunchFileKind kind) {
     if (rules.notTextProblem != npos) {
         rules.problems[rules.notTextProblem].count = rules.notTextCount;
     }
+    // A module of the other kind: the simulator loads DLLs from dll.xml and
+    // starts programs from exe.xml.
+    const std::string_view wrongExtension =
+        result.checkedAs == LaunchFileKind::ExeXml ? ".dll" : ".exe";
+    for (std::size_t i = 0; i < rules.blocks.size(); ++i) {
+        const AddonBlock& block = rules.blocks[i];
+        if (block.hasPath && block.path.size() > wrongExtension.size() &&
+            EqualsNoCase(
+                std::string_view(block.path).substr(block.path.size() - wrongExtension.size()),
+                wrongExtension)) {
+            rules.Raise(ProblemKind::WrongModuleKind, block.pathAt, i).what = block.path;
+        }
+    }
 
     const std::optional<std::string>& encoding = rules.DeclaredEncoding();
     // What the header names: UTF-16, or how the bytes are read.
@@ -607,7 +622,7 @@ CheckResult CheckDllXml(std::string_view bytes, LaunchFileKind kind) {
     rules.SettleOpenBlocks();
     // Lines and columns of everything at once.
     std::vector<WantedPosition> ofBlocks;
-    ofBlocks.reserve(rules.blocks.size() * 2);
+    ofBlocks.reserve(rules.blocks.size() * 3);
     for (std::size_t i = 0; i < rules.blocks.size(); ++i) {
         AddonBlock& block = rules.blocks[i];
         ofBlocks.push_back({block.begin, &block.line, nullptr});
@@ -618,6 +633,9 @@ CheckResult CheckDllXml(std::string_view bytes, LaunchFileKind kind) {
             }
         }
         ofBlocks.push_back({last, &block.endLine, nullptr});
+        if (block.hasPath) {
+            ofBlocks.push_back({block.pathAt, &block.pathLine, &block.pathColumn});
+        }
     }
     if (!std::is_sorted(ofBlocks.begin(), ofBlocks.end())) {
         std::sort(ofBlocks.begin(), ofBlocks.end());
@@ -686,6 +704,12 @@ CheckResult CheckDllXml(std::string_view bytes, LaunchFileKind kind) {
     result.outline = std::move(rules.outline);
     if (base != 0 || scale != 1) {
         for (AddonBlock& block : result.blocks) {
+            if (block.hasPath) {
+                const std::size_t lineStart = block.pathAt - (block.pathColumn - 1);
+                block.pathColumn =
+                    byteOf(block.pathAt) - (block.pathLine == 1 ? 0 : byteOf(lineStart)) + 1;
+                block.pathAt = byteOf(block.pathAt);
+            }
             block.begin = byteOf(block.begin);
             block.end = byteOf(block.end);
             for (std::size_t& at : block.bareAmpersands) {

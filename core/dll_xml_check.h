@@ -44,7 +44,13 @@ struct AddonBlock {
     BlockEnd endedBy = BlockEnd::EndOfFile;
     std::optional<std::string> name;  // its first <Name>'s text, entities resolved, trimmed
     bool hasPath = false;             // a <Path> with text
-    std::size_t depth = 0;            // 0 outside every element, 1 directly inside the root
+    // The text of its first <Path> with text, entities resolved, trimmed, and
+    // where that <Path> begins: its offset, line and column (in bytes).
+    std::string path;
+    std::size_t pathAt = 0;
+    std::size_t pathLine = 0;
+    std::size_t pathColumn = 0;
+    std::size_t depth = 0;  // 0 outside every element, 1 directly inside the root
     // Errors about its own content (not about where it stands), and the
     // offsets of the bare "&" among them, so a repair can write them as &amp;.
     std::size_t errors = 0;

@@ -63,6 +63,14 @@ public:
     virtual WriteBatchOutcome Commit() = 0;
 };
 
+// What is at a path.
+enum class EntryKind {
+    Missing,  // nothing (also when a folder on the way is missing)
+    File,     // an ordinary file, hidden and system files too
+    Folder,
+    Other,  // something else (a device, a pipe), or it cannot be told
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -76,6 +84,9 @@ public:
     // True when an ordinary file has that path; folders (and on Windows hidden
     // and system files) count as absent.
     virtual bool Exists(const std::string& path) = 0;
+
+    // What is at path, links followed.
+    virtual EntryKind KindOf(const std::string& path) = 0;
 
     // Names (without folder) of the ordinary files of folder whose names end in
     // extension, compared in any letter case, in the order NTFS yields them

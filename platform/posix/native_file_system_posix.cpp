@@ -246,6 +246,20 @@ bool NativeFileSystem::Exists(const std::string& path) {
     return native && IsRegularFile(*native);
 }
 
+EntryKind NativeFileSystem::KindOf(const std::string& path) {
+    const auto native = AnsiPathToUtf8(path);
+    if (!native) {
+        return EntryKind::Other;
+    }
+    struct stat st {};
+    if (::stat(native->c_str(), &st) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? EntryKind::Missing : EntryKind::Other;
+    }
+    return S_ISREG(st.st_mode)   ? EntryKind::File
+           : S_ISDIR(st.st_mode) ? EntryKind::Folder
+                                 : EntryKind::Other;
+}
+
 std::vector<std::string> NativeFileSystem::ListByExtension(const std::string& folder,
                                                            std::string_view extension) {
     std::vector<std::string> names;

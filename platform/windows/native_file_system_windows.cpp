@@ -146,6 +146,24 @@ bool NativeFileSystem::Exists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotOrdinary) == 0;
 }
 
+EntryKind NativeFileSystem::KindOf(const std::string& path) {
+    if (!FitsLongestPath(path)) {
+        return EntryKind::Other;
+    }
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                       error == ERROR_BAD_NETPATH || error == ERROR_BAD_NET_NAME
+                   ? EntryKind::Missing
+                   : EntryKind::Other;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return EntryKind::Folder;
+    }
+    return (attributes & FILE_ATTRIBUTE_DEVICE) != 0 ? EntryKind::Other : EntryKind::File;
+}
+
 std::vector<std::string> NativeFileSystem::ListByExtension(const std::string& folder,
                                                            std::string_view extension) {
     std::vector<std::string> names;

@@ -211,7 +211,9 @@ const std::vector<FaultCase>& FaultTable() {
          {"2:43: error: the tag </Path> is not written correctly here"}},
         {"backslash for the slash of an end tag",
          Doc("<Launch.Addon><Name>A</Name><Path>C:\\A\\B.exe<\\Path></Launch.Addon>\r\n"),
-         {"2:45: error: <\\Path> is written for </Path>"}},
+         {"2:29: warning: the block \"A\" names the program \"C:\\A\\B.exe\", but the simulator "
+          "only loads DLLs from dll.xml: a program belongs in exe.xml",
+          "2:45: error: <\\Path> is written for </Path>"}},
         {"backslash before another name than the open element's",
          Doc("<Launch.Addon><Name>A</Name><Path>p<\\Name></Path></Launch.Addon>\r\n"),
          {"2:36: error: a \"<\" that begins no tag: write it as &lt;"}},

@@ -21,6 +21,19 @@ bool MemoryFileSystem::Exists(const std::string& path) {
     return files_.count(path) != 0;
 }
 
+EntryKind MemoryFileSystem::KindOf(const std::string& path) {
+    if (files_.count(path) != 0) {
+        return EntryKind::File;
+    }
+    if (folders_.count(path) != 0) {
+        return EntryKind::Folder;
+    }
+    const std::string prefix = path + "/";
+    const auto after = files_.lower_bound(prefix);
+    return after != files_.end() && after->first.rfind(prefix, 0) == 0 ? EntryKind::Folder
+                                                                       : EntryKind::Missing;
+}
+
 std::vector<std::string> MemoryFileSystem::ListByExtension(const std::string& folder,
                                                            std::string_view extension) {
     ++listings_;

@@ -19,6 +19,8 @@ public:
     char Separator() const override { return '/'; }
     std::string ReadAll(const std::string& path) override;
     bool Exists(const std::string& path) override;
+    // A file put there, or a folder made or holding one.
+    EntryKind KindOf(const std::string& path) override;
     std::vector<std::string> ListByExtension(const std::string& folder,
                                              std::string_view extension) override;
     void Copy(const std::string& from, const std::string& to) override;

@@ -1,0 +1,38 @@
+#pragma once
+
+// A module's <Path> as the simulator reads it: a Windows path, absolute or
+// relative to the simulator's own folder, and where it lies on this machine.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/file_system.h"
+
+namespace tavlo {
+
+enum class ModulePathForm {
+    Absolute,  // a drive letter, a colon and a separator: C:\Addons\a.dll
+    Unc,       // \\server\share\a.dll
+    Relative,  // Modules\a.dll, to the simulator's folder
+    // C:a.dll (relative to the drive's current folder), \a.dll (the root of
+    // the current drive), \\?\ and \\.\ paths: nothing tells where they lie.
+    Unknown,
+};
+
+ModulePathForm FormOfModulePath(std::string_view path);
+
+// The simulator's folder and a relative path joined with one backslash.
+std::string JoinWindowsPath(std::string_view folder, std::string_view relative);
+
+// Where a Windows path (Absolute or Unc) lies for fs. With dosDevices empty
+// the system reads Windows paths itself and the path comes back as it is.
+// Under Wine (dosDevices the prefix's dosdevices folder) "." and ".." are
+// taken out as Windows does, the drive letter leads through its entry there
+// and each name after it matches in any letter case (FileSystem::MatchName),
+// as Wine finds it; a UNC path, which Wine maps elsewhere, gives none, as
+// does a path of any other form.
+std::optional<std::string> HostPathOf(FileSystem& fs, const std::string& dosDevices,
+                                      std::string_view windowsPath);
+
+}  // namespace tavlo
