@@ -8,6 +8,7 @@
 #include "core/dll_xml_files.h"
 #include "core/dll_xml_repair.h"
 #include "core/file_system.h"
+#include "core/launch_file_kind.h"
 #include "platform/app_folder.h"
 #include "platform/native_file_system.h"
 #include "window_logic/displayable_text.h"
@@ -119,7 +120,9 @@ int RunRepairCommand(const std::vector<std::string>& args, FileSystem& fs,
     }
     RepairResult repair;
     try {
-        repair = RepairDllXml(bytes, kStandardBaseXml);
+        // An exe.xml is mended into the exe.xml frame where its own is damaged.
+        const LaunchFileKind kind = KindOfLaunchFile(path, bytes);
+        repair = RepairDllXml(bytes, StandardTemplate(kind), kind);
     } catch (const std::bad_alloc&) {
         output.err += "tavlo: cannot repair " + path + ": there is not enough memory for it\n";
         return 2;

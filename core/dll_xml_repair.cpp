@@ -12,10 +12,16 @@
 #include "core/text_form_scan.h"
 #include "core/text_rules.h"
 #include "tavlo/standard_base_xml.h"
+#include "tavlo/standard_exe_xml.h"
 
 namespace tavlo {
 
 const std::string_view kStandardBaseXml = kStandardBaseXmlBytes;
+const std::string_view kStandardExeXml = kStandardExeXmlBytes;
+
+std::string_view StandardTemplate(LaunchFileKind kind) {
+    return kind == LaunchFileKind::ExeXml ? kStandardExeXml : kStandardBaseXml;
+}
 
 namespace {
 
@@ -144,10 +150,10 @@ std::string BlockWords(const AddonBlock& block) {
 
 class Repair {
 public:
-    Repair(std::string_view source, std::string_view baseTemplate, RepairResult& result)
+    Repair(std::string_view source, std::string_view baseTemplate, std::string_view standard,
+           RepairResult& result)
         : source_(source), lines_(source), result_(result), lineEnd_(FirstLineEnd(source)) {
-        template_ =
-            baseTemplate.find(kSectionsPlaceholder) != npos ? baseTemplate : kStandardBaseXml;
+        template_ = baseTemplate.find(kSectionsPlaceholder) != npos ? baseTemplate : standard;
         if (template_.data() != baseTemplate.data()) {
             RepairChange& change = result_.changes.emplace_back();
             change.kind = RepairChangeKind::Replaced;
@@ -1124,7 +1130,8 @@ private:
 
 }  // namespace
 
-RepairResult RepairDllXml(std::string_view damaged, std::string_view baseTemplate) {
+RepairResult RepairDllXml(std::string_view damaged, std::string_view baseTemplate,
+                          LaunchFileKind kind) {
     RepairResult result;
     const TextForm form = TextFormOf(damaged);
     std::vector<std::size_t> lost;
@@ -1134,7 +1141,7 @@ RepairResult RepairDllXml(std::string_view damaged, std::string_view baseTemplat
         result.convertedSource = FromUtf16(damaged.substr(form.markSize), form.bigEndian, lost);
         source = result.convertedSource;
     }
-    Repair repair(source, baseTemplate, result);
+    Repair repair(source, baseTemplate, StandardTemplate(kind), result);
     if (form.utf16) {
         RepairChange& change = result.changes.emplace_back();
         change.kind = RepairChangeKind::Converted;
@@ -1152,7 +1159,9 @@ RepairResult RepairDllXml(std::string_view damaged, std::string_view baseTemplat
         change.sentence = "the last byte of the file, half of a UTF-16 character, is left out";
     }
     repair.Run(lost);
-    result.check = CheckDllXml(result.text, LaunchFileKind::DllXml);
+    result.check =
+        CheckDllXml(result.text, kind == LaunchFileKind::ExeXml ? LaunchFileKind::ExeXml
+                                                                : LaunchFileKind::DllXml);
     return result;
 }
 

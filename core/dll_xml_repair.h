@@ -68,13 +68,21 @@ struct RepairResult {
     CheckResult check;  // the check of text: no errors unless the template has some
 };
 
-// The template is base.xml's text; when it has no "<sections>" placeholder the
-// blocks go into the standard frame instead (and a change says so).
-RepairResult RepairDllXml(std::string_view damaged, std::string_view baseTemplate);
+// The template is base.xml's text (for an exe.xml the exe.xml library's);
+// when it has no "<sections>" placeholder the blocks go into the standard
+// frame of the kind instead (and a change says so). kind ExeXml also checks
+// the new text as an exe.xml; every other kind as a dll.xml.
+RepairResult RepairDllXml(std::string_view damaged, std::string_view baseTemplate,
+                          LaunchFileKind kind = LaunchFileKind::DllXml);
 
-// The frame a template without placeholder is replaced by: base.xml as the
-// program ships it, the bytes of resources/base.xml built in.
+// The frames a template without placeholder is replaced by: base.xml as the
+// program ships it, the bytes of resources/base.xml built in, and the
+// exe.xml library's, resources/exe/base.xml.
 extern const std::string_view kStandardBaseXml;
+extern const std::string_view kStandardExeXml;
+
+// kStandardExeXml for ExeXml, kStandardBaseXml for every other kind.
+std::string_view StandardTemplate(LaunchFileKind kind);
 
 // "lines 40 to 46: the block "PMDG Options" is kept as it was"
 std::string FormatChange(const RepairChange& change);

@@ -43,6 +43,12 @@ inline constexpr std::string_view kHistoryFolderName = "history";
 inline constexpr std::string_view kSnapshotExtension = ".xml";
 inline constexpr std::string_view kSnapshotNoteExtension = ".txt";
 
+// The sections of exe.xml files lie apart from those of dll.xml files, in
+// this folder of the application folder, with the same file names (their
+// own base.xml, .section and .extract files), so an exe.xml block can never
+// go into a dll.xml.
+inline constexpr std::string_view kExeLibraryFolderName = "exe";
+
 // Section files and extract files lie in the application folder under the
 // section's name and one of these (matched in any letter case).
 inline constexpr std::string_view kSectionExtension = ".section";
