@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
+#include "core/assembly.h"
+#include "core/dll_xml_repair.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/temp_folder.h"
 
@@ -272,6 +276,34 @@ TEST(RepairCommandTest, RecognisedOnlyAsTheFirstArgument) {
     EXPECT_TRUE(IsRepairCommand(3, repair));
     EXPECT_FALSE(IsRepairCommand(3, other));
     EXPECT_FALSE(IsRepairCommand(1, alone));
+}
+
+}  // namespace
+}  // namespace tavlo
+
+namespace tavlo {
+namespace {
+
+// An installer left only its blocks: an exe.xml gets the exe.xml frame, a
+// dll.xml the dll.xml frame, each block byte for byte.
+TEST(RepairCommandTest, AFileOfBlocksOnlyGetsTheFrameOfItsKind) {
+    const std::string blocks =
+        "\t<Launch.Addon>\r\n\t\t<Name>Tool</Name>\r\n\t\t<Path>C:\\Tool\\tool.exe</Path>\r\n"
+        "\t\t<CommandLine>-q</CommandLine>\r\n\t\t<NewConsole>False</NewConsole>\r\n"
+        "\t</Launch.Addon>\r\n";
+    struct Case {
+        const char* path;
+        std::string_view frame;
+    };
+    for (const Case& c :
+         {Case{"/msfs/EXE.xml", kStandardExeXml}, Case{"/fsx/dll.xml", kStandardBaseXml}}) {
+        SCOPED_TRACE(c.path);
+        MemoryFileSystem fs;
+        fs.Put(c.path, blocks);
+        const CommandRun run = Repair(fs, {"--repair", c.path});
+        EXPECT_EQ(run.status, 0) << run.output.err;
+        EXPECT_EQ(run.output.text, AssembleDllXml(c.frame, {blocks}));
+    }
 }
 
 }  // namespace
