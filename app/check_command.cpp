@@ -4,8 +4,10 @@
 #include <new>
 
 #include "app/command_line.h"
+#include "app/list_command.h"
 #include "core/dll_xml_check.h"
 #include "platform/native_file_system.h"
+#include "platform/shell_folder.h"
 
 namespace tavlo {
 
@@ -15,13 +17,31 @@ bool IsCheckCommand(int argc, const char* const* argv) {
 
 int RunCheckCommand(const std::vector<std::string>& args, FileSystem& fs, std::string& out,
                     std::string& err) {
-    if (args.size() < 2 || args[0] != kCheckOption) {
-        err += "usage: tavlo --check FILE...\n";
+    return RunCheckCommand(args, fs, LaunchFilePlaces{}, out, err);
+}
+
+int RunCheckCommand(const std::vector<std::string>& args, FileSystem& fs,
+                    const LaunchFilePlaces& places, std::string& out, std::string& err) {
+    if (args.empty() || args[0] != kCheckOption) {
+        err += "usage: tavlo --check [FILE...]\n";
         return 2;
     }
+    std::vector<std::string> paths(args.begin() + 1, args.end());
+    if (paths.empty()) {
+        std::vector<FoundLaunchFile> found;
+        if (!FindLaunchFilesFor(fs, places, found, err)) {
+            return 2;
+        }
+        if (found.empty()) {
+            err += "tavlo: no launch file found\n";
+            return 2;
+        }
+        for (FoundLaunchFile& file : found) {
+            paths.push_back(std::move(file.path));
+        }
+    }
     int status = 0;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& path = args[i];
+    for (const std::string& path : paths) {
         std::string bytes;
         try {
             bytes = fs.ReadAll(path);
@@ -54,7 +74,10 @@ int RunCheckCommand(int argc, const char* const* argv) {
     NativeFileSystem fs;
     std::string out;
     std::string err;
-    const int status = RunCheckCommand(CommandLineArguments(argc, argv), fs, out, err);
+    const std::vector<std::string> args = CommandLineArguments(argc, argv);
+    // The folders are searched only when no file is named.
+    const LaunchFilePlaces places = args.size() == 1 ? FindLaunchFilePlaces() : LaunchFilePlaces{};
+    const int status = RunCheckCommand(args, fs, places, out, err);
     WriteToTerminal(stdout, out);
     WriteToTerminal(stderr, err);
     return status;

@@ -21,25 +21,63 @@ bool AnyFolderKnown(const std::vector<KnownFolderPaths>& roots) {
 
 }  // namespace
 
+std::string SkippedPlaceLine(const SkippedPlace& skipped) {
+    const std::string& path = skipped.path;
+    switch (skipped.reason) {
+        case SkipReason::UnreadableLibraryList:
+            return "tavlo: skipped Steam's list of libraries " + path + ": " + skipped.detail +
+                   "\n";
+        case SkipReason::DamagedLibraryList:
+            return "tavlo: Steam's list of libraries " + path +
+                   " is damaged: only the libraries before the damage are searched\n";
+        case SkipReason::MissingLibrary:
+            return "tavlo: skipped the Steam library " + path +
+                   ": it is not there (on a drive that is not mounted?)\n";
+        case SkipReason::DanglingLink:
+            return "tavlo: skipped " + path + ": it is a link to nothing\n";
+        case SkipReason::LinkLoop:
+            return "tavlo: skipped " + path + ": it is a loop of links\n";
+        case SkipReason::UnreadableFolder:
+            break;
+    }
+    return "tavlo: skipped " + path + ": " + skipped.detail + "\n";
+}
+
+bool FindLaunchFilesFor(FileSystem& fs, const LaunchFilePlaces& places,
+                        std::vector<FoundLaunchFile>& found, std::string& err) {
+    for (const SkippedPlace& skipped : places.skipped) {
+        err += SkippedPlaceLine(skipped);
+    }
+    if (!AnyFolderKnown(places.folders)) {
+        err += "tavlo: cannot look for launch files: no application-data folder is known\n";
+        return false;
+    }
+    try {
+        found = FindLaunchFiles(fs, places.folders);
+    } catch (const std::bad_alloc&) {
+        err += "tavlo: cannot look for launch files: there is not enough memory for it\n";
+        return false;
+    }
+    return true;
+}
+
 bool IsListCommand(int argc, const char* const* argv) {
     return argc >= 2 && argv[1] != nullptr && std::string_view(argv[1]) == kListOption;
 }
 
 int RunListCommand(const std::vector<std::string>& args, FileSystem& fs,
                    const std::vector<KnownFolderPaths>& roots, std::string& out, std::string& err) {
+    return RunListCommand(args, fs, LaunchFilePlaces{roots, {}}, out, err);
+}
+
+int RunListCommand(const std::vector<std::string>& args, FileSystem& fs,
+                   const LaunchFilePlaces& places, std::string& out, std::string& err) {
     if (args.size() != 1 || args[0] != kListOption) {
         err += "usage: tavlo --list\n";
         return 2;
     }
-    if (!AnyFolderKnown(roots)) {
-        err += "tavlo: cannot look for launch files: no application-data folder is known\n";
-        return 2;
-    }
     std::vector<FoundLaunchFile> found;
-    try {
-        found = FindLaunchFiles(fs, roots);
-    } catch (const std::bad_alloc&) {
-        err += "tavlo: cannot look for launch files: there is not enough memory for it\n";
+    if (!FindLaunchFilesFor(fs, places, found, err)) {
         return 2;
     }
     for (const FoundLaunchFile& file : found) {
@@ -58,7 +96,7 @@ int RunListCommand(int argc, const char* const* argv) {
     std::string out;
     std::string err;
     const int status =
-        RunListCommand(CommandLineArguments(argc, argv), fs, LaunchFileFolders(), out, err);
+        RunListCommand(CommandLineArguments(argc, argv), fs, FindLaunchFilePlaces(), out, err);
     WriteToTerminal(stdout, out);
     WriteToTerminal(stderr, err);
     return status;

@@ -24,6 +24,28 @@ struct KnownFolderPaths {
     const std::string& Of(KnownFolder folder) const;
 };
 
+// A place the search of the Wine prefixes passed over, and why.
+enum class SkipReason {
+    UnreadableLibraryList,  // Steam's libraryfolders.vdf cannot be read (detail: why)
+    DamagedLibraryList,     // it is damaged: the libraries before the damage are searched
+    MissingLibrary,         // a library it names is not there (a drive not mounted)
+    DanglingLink,           // a prefix or library is a link to nothing
+    LinkLoop,               // a prefix, library or Steam folder is a loop of links
+    UnreadableFolder,       // one cannot be looked into (detail: why)
+};
+
+struct SkippedPlace {
+    SkipReason reason = SkipReason::UnreadableFolder;
+    std::string path;
+    std::string detail;  // the system's reason, where there is one
+};
+
+// The folders to search, and the places passed over while they were found.
+struct LaunchFilePlaces {
+    std::vector<KnownFolderPaths> folders;
+    std::vector<SkippedPlace> skipped;
+};
+
 struct FoundLaunchFile {
     std::string_view simulator;  // SimulatorPlace::simulator
     LaunchFileKind kind;         // DllXml or ExeXml

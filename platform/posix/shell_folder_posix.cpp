@@ -1,8 +1,11 @@
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/posix/code_page_posix.h"
 #include "platform/shell_folder.h"
@@ -22,6 +25,85 @@ std::string LoginName() {
     return {};
 }
 
+// Steam's library list is a few kilobytes; anything far larger is no such list.
+constexpr off_t kLargestSmallFile = off_t{16} << 20;
+
+FolderLookup LookUpFolder(const std::string& path) {
+    FolderLookup found;
+    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+        struct stat st {};
+        if (::stat(resolved, &st) == 0 && S_ISDIR(st.st_mode)) {
+            found.outcome = FolderLookup::Outcome::Folder;
+            found.resolved = resolved;
+        }
+        std::free(resolved);
+        return found;
+    }
+    const int error = errno;
+    if (error == ELOOP) {
+        found.outcome = FolderLookup::Outcome::LinkLoop;
+    } else if (error == ENOENT || error == ENOTDIR) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            found.outcome = FolderLookup::Outcome::DanglingLink;
+        }
+    } else {
+        found.outcome = FolderLookup::Outcome::Unreadable;
+        found.reason = std::strerror(error);
+    }
+    return found;
+}
+
+// Opened without waiting (a FIFO or a device in its place is refused, not
+// read), and only up to a bound.
+SmallFileRead ReadSmallFile(const std::string& path) {
+    SmallFileRead read;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        if (error != ENOENT && error != ENOTDIR) {
+            read.outcome = SmallFileRead::Outcome::Unreadable;
+            read.reason = std::strerror(error);
+        }
+        return read;
+    }
+    read.outcome = SmallFileRead::Outcome::Unreadable;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        read.reason = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        read.reason = "it is not an ordinary file";
+    } else if (st.st_size > kLargestSmallFile) {
+        read.reason = "it is too large for a list of Steam libraries";
+    } else {
+        std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
+        std::size_t filled = 0;
+        for (;;) {
+            const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                read.reason = std::strerror(errno);
+                break;
+            }
+            filled += static_cast<std::size_t>(n);
+            if (n == 0 || filled == bytes.size()) {
+                if (filled == bytes.size()) {
+                    read.reason = "it grew while it was read";
+                    break;
+                }
+                bytes.resize(filled);
+                read.outcome = SmallFileRead::Outcome::Read;
+                read.bytes = std::move(bytes);
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return read;
+}
+
 WineEnvironment CurrentWineEnvironment() {
     WineEnvironment env;
     if (const char* prefix = std::getenv("WINEPREFIX")) {
@@ -35,6 +117,8 @@ WineEnvironment CurrentWineEnvironment() {
         struct stat st {};
         return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     };
+    env.lookUpFolder = LookUpFolder;
+    env.readSmallFile = ReadSmallFile;
     return env;
 }
 
@@ -47,9 +131,9 @@ std::string GetSpecialFolderPath(std::int32_t folderId, std::int32_t) {
     return SystemPathToAnsi(WineAppDataFolder(CurrentWineEnvironment()));
 }
 
-std::vector<KnownFolderPaths> LaunchFileFolders() {
-    std::vector<KnownFolderPaths> roots = WineKnownFolders(CurrentWineEnvironment());
-    for (KnownFolderPaths& root : roots) {
+LaunchFilePlaces FindLaunchFilePlaces() {
+    LaunchFilePlaces places = WineLaunchFilePlaces(CurrentWineEnvironment());
+    for (KnownFolderPaths& root : places.folders) {
         for (std::string* path :
              {&root.prefix, &root.appData, &root.localAppData, &root.programData}) {
             if (!path->empty()) {
@@ -57,7 +141,14 @@ std::vector<KnownFolderPaths> LaunchFileFolders() {
             }
         }
     }
-    return roots;
+    for (SkippedPlace& skipped : places.skipped) {
+        skipped.path = SystemPathToAnsi(skipped.path);
+    }
+    return places;
+}
+
+std::vector<KnownFolderPaths> LaunchFileFolders() {
+    return FindLaunchFilePlaces().folders;
 }
 
 }  // namespace tavlo

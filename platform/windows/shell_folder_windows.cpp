@@ -16,12 +16,18 @@ std::string GetSpecialFolderPath(std::int32_t folderId, std::int32_t flags) {
     return std::string(buffer);
 }
 
-std::vector<KnownFolderPaths> LaunchFileFolders() {
+LaunchFilePlaces FindLaunchFilePlaces() {
     KnownFolderPaths folders;
     folders.appData = GetSpecialFolderPath(kCsidlAppData, kShgfpTypeCurrent);
     folders.localAppData = GetSpecialFolderPath(kCsidlLocalAppData, kShgfpTypeCurrent);
     folders.programData = GetSpecialFolderPath(kCsidlCommonAppData, kShgfpTypeCurrent);
-    return {folders};
+    LaunchFilePlaces places;
+    places.folders.push_back(std::move(folders));
+    return places;
+}
+
+std::vector<KnownFolderPaths> LaunchFileFolders() {
+    return FindLaunchFilePlaces().folders;
 }
 
 }  // namespace tavlo

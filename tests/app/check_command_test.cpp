@@ -67,9 +67,69 @@ TEST(CheckCommandTest, StatusByWhatWasFound) {
               "/broken.xml:2:1: error: the element <SimBase.Document> that begins on line 1 has "
               "no </SimBase.Document> before the end of the file\n");
 
-    const CommandRun missing = Check(fs, {"--check"});
-    EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.err, "usage: tavlo --check FILE...\n");
+    // Alone, --check searches; with nowhere to search it says so.
+    const CommandRun nowhere = Check(fs, {"--check"});
+    EXPECT_EQ(nowhere.status, 2);
+    EXPECT_EQ(nowhere.err,
+              "tavlo: cannot look for launch files: no application-data folder is known\n");
+    const CommandRun other = Check(fs, {"--chek", "/clean.xml"});
+    EXPECT_EQ(other.status, 2);
+    EXPECT_EQ(other.err, "usage: tavlo --check [FILE...]\n");
+}
+
+// --check alone: every launch file found, in the order of --list, each line
+// with its file's path; the places passed over are said first; the status is
+// the worst of all.
+TEST(CheckCommandTest, AloneItChecksEveryFileFound) {
+    MemoryFileSystem fs;
+    const std::string roaming = "/u/Roaming";
+    fs.Put(roaming + "/Microsoft Flight Simulator/exe.xml",
+           "<SimBase.Document>\n<Filename>exe.xml</Filename>\n</SimBase.Document>\n");
+    fs.Put(roaming + "/Microsoft/FSX/exe.xml", "<SimBase.Document>\r\n</SimBase.Document>\r\n");
+    fs.Put(roaming + "/Microsoft/FSX/dll.xml", "<SimBase.Document>\r\n");
+    LaunchFilePlaces places;
+    places.folders = {KnownFolderPaths{"", roaming, "/u/Local", "/ProgramData"}};
+    places.skipped = {{SkipReason::MissingLibrary, "/media/usb/SteamLibrary", ""}};
+
+    CommandRun run;
+    run.status = RunCheckCommand({"--check"}, fs, places, run.out, run.err);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "/u/Roaming/Microsoft/FSX/dll.xml:2:1: error: the element <SimBase.Document> that "
+              "begins on line 1 has no </SimBase.Document> before the end of the file\n"
+              "/u/Roaming/Microsoft Flight Simulator/exe.xml:1:19: note: this line and 2 more "
+              "end with LF alone; the simulator's files end their lines with CR LF\n");
+    EXPECT_EQ(run.err,
+              "tavlo: skipped the Steam library /media/usb/SteamLibrary: it is not there (on a "
+              "drive that is not mounted?)\n");
+
+    // A file found that cannot be read: 2, and the others are still checked.
+    fs.FailReadOf(roaming + "/Microsoft/FSX/exe.xml");
+    run = CommandRun{};
+    run.status = RunCheckCommand({"--check"}, fs, places, run.out, run.err);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find("/u/Roaming/Microsoft Flight Simulator/exe.xml:1:19: note"),
+              std::string::npos);
+    EXPECT_NE(run.err.find("tavlo: cannot read /u/Roaming/Microsoft/FSX/exe.xml: "),
+              std::string::npos);
+
+    // Nothing found is no clean bill: 2, as for a file that cannot be read.
+    MemoryFileSystem empty;
+    run = CommandRun{};
+    run.status = RunCheckCommand({"--check"}, empty, places, run.out, run.err);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "tavlo: skipped the Steam library /media/usb/SteamLibrary: it is not there (on a "
+              "drive that is not mounted?)\n"
+              "tavlo: no launch file found\n");
+
+    // With files named, nothing is searched.
+    run = CommandRun{};
+    run.status = RunCheckCommand({"--check", roaming + "/Microsoft Flight Simulator/exe.xml"}, fs,
+                                 places, run.out, run.err);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
 }
 
 TEST(CheckCommandTest, ExeXmlIsCheckedAsOne) {

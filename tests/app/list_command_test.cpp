@@ -79,6 +79,47 @@ TEST(ListCommandTest, NoFolderToLookInOrOtherArgumentsIsStatusTwo) {
     }
 }
 
+// Each place passed over on the way is one line on standard error, before
+// the files; the exit status is the files'.
+TEST(ListCommandTest, EveryPlacePassedOverIsSaid) {
+    MemoryFileSystem fs;
+    fs.Put("/u/Roaming/Microsoft/FSX/dll.xml", "");
+    LaunchFilePlaces places;
+    places.folders = {kMachine};
+    places.skipped = {
+        {SkipReason::UnreadableLibraryList, "/s/steamapps/libraryfolders.vdf", "Permission denied"},
+        {SkipReason::DamagedLibraryList, "/f/steamapps/libraryfolders.vdf", ""},
+        {SkipReason::MissingLibrary, "/media/usb/SteamLibrary", ""},
+        {SkipReason::DanglingLink, "/s/steamapps/compatdata/314160/pfx", ""},
+        {SkipReason::LinkLoop, "/mnt/loop", ""},
+        {SkipReason::UnreadableFolder, "/root/steam", "Permission denied"},
+    };
+    ListRun run;
+    run.status = RunListCommand({"--list"}, fs, places, run.out, run.err);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "FSX\tdll.xml\t/u/Roaming/Microsoft/FSX/dll.xml\n");
+    EXPECT_EQ(run.err,
+              "tavlo: skipped Steam's list of libraries /s/steamapps/libraryfolders.vdf: "
+              "Permission denied\n"
+              "tavlo: Steam's list of libraries /f/steamapps/libraryfolders.vdf is damaged: only "
+              "the libraries before the damage are searched\n"
+              "tavlo: skipped the Steam library /media/usb/SteamLibrary: it is not there (on a "
+              "drive that is not mounted?)\n"
+              "tavlo: skipped /s/steamapps/compatdata/314160/pfx: it is a link to nothing\n"
+              "tavlo: skipped /mnt/loop: it is a loop of links\n"
+              "tavlo: skipped /root/steam: Permission denied\n");
+
+    fs.Remove("/u/Roaming/Microsoft/FSX/dll.xml");
+    places.skipped.resize(1);
+    run = ListRun{};
+    run.status = RunListCommand({"--list"}, fs, places, run.out, run.err);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "tavlo: skipped Steam's list of libraries /s/steamapps/libraryfolders.vdf: "
+              "Permission denied\n"
+              "tavlo: no launch file found\n");
+}
+
 TEST(ListCommandTest, IsListCommandReadsTheFirstArgumentOnly) {
     const char* list[] = {"tavlo", "--list"};
     const char* later[] = {"tavlo", "--check", "--list"};
