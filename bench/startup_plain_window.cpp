@@ -110,7 +110,7 @@ public:
         setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                        Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                        Qt::WindowCloseButtonHint);
-        setFixedSize(9480 / kTwipsPerPixel, 8535 / kTwipsPerPixel);
+        setFixedSize(9480 / kTwipsPerPixel, 9015 / kTwipsPerPixel);
 
         auto* pathLabel = new QLabel(path, this);
         pathLabel->setGeometry(Place(960, 120, 8415, 315));
@@ -167,6 +167,8 @@ public:
             {"Open DLL.XML", Place(7785, 7410, 1605, 345), this},
             {"Check DLL.XML", Place(7785, 7755, 1605, 345), this},
             {"Exit", Place(7785, 8100, 1605, 345), this},
+            {"Checkpoint", Place(5160, 8535, 1200, 345), this},
+            {"What Changed...", Place(6435, 8535, 1335, 345), this},
         };
         for (const Button& b : buttons) {
             const QString caption = QString::fromLatin1(b.caption);

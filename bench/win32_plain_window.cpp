@@ -36,7 +36,7 @@ constexpr DWORD kList =
 constexpr DWORD kTextBox = WS_TABSTOP | WS_GROUP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
                            ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | ES_NOHIDESEL;
 constexpr int kWidth = 9480;  // the client area, twips
-constexpr int kHeight = 8535;
+constexpr int kHeight = 9015;
 constexpr int kMarker = 30;  // pixels
 
 enum class Font { Dialog, Text, Arrow };
@@ -80,6 +80,8 @@ constexpr Control kControls[] = {
     {111, "BUTTON", "Exit", kButton, 0, Font::Dialog, 7785, 8100, 1605, 345, false},
     {112, "BUTTON", "Open XML Folder", kButton, 0, Font::Dialog, 7785, 7065, 1605, 345, false},
     {113, "BUTTON", "Open DLL.XML", kButton, 0, Font::Dialog, 7785, 7410, 1605, 345, false},
+    {117, "BUTTON", "Checkpoint", kButton, 0, Font::Dialog, 5160, 8535, 1200, 345, false},
+    {118, "BUTTON", "What Changed...", kButton, 0, Font::Dialog, 6435, 8535, 1335, 345, false},
     {kPath, "STATIC", "Label1",
      SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_NOPREFIX | SS_PATHELLIPSIS | WS_BORDER, 0,
      Font::Dialog, 960, 120, 8415, 315, false},

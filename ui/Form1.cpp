@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@
 #include "ui/Form2.h"
 #include "ui/Form3.h"
 #include "ui/Form4.h"
+#include "ui/Form5.h"
 #include "ui/ansi_text.h"
 #include "ui/control_places.h"
 #include "ui/fonts.h"
@@ -350,14 +352,32 @@ void Form1::RunProgress(ProgressWindow& progress) {
     }
 }
 
-// The What Changed window and the note's question come with their forms;
-// until then the window closes at once and the question is cancelled.
 void Form1::RunWhatChanged(WhatChangedWindow& window) {
-    window.Close();
+    Form5 form5(window, this);
+    if (runWhatChanged) {
+        runWhatChanged(form5);
+    } else {
+        form5.exec();
+    }
 }
 
-std::optional<std::string> Form1::AskText(const std::string&, const std::string&) {
-    return std::nullopt;
+std::optional<std::string> Form1::AskText(const std::string& title, const std::string& prompt) {
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("AskText"));
+    dialog.setWindowTitle(ToQString(title));
+    dialog.setLabelText(ToQString(prompt));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(QString());
+    dialog.setModal(true);
+    if (askText) {
+        askText(dialog);
+    } else {
+        dialog.exec();
+    }
+    if (dialog.result() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return FromQString(dialog.textValue());
 }
 
 }  // namespace tavlo

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QInputDialog;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -22,6 +23,7 @@ namespace tavlo {
 class Form2;
 class Form3;
 class Form4;
+class Form5;
 class ListBox;
 
 // The main window as Qt shows it: the controls, their events forwarded to
@@ -39,6 +41,10 @@ public:
     std::function<void(Form2&)> runPreview;
     std::function<void(Form3&)> runCheckReport;
     std::function<void(Form4&)> runProgress;
+    // "What Changed..." and the question of "Checkpoint": the dialog's
+    // result (accept or reject) is the answer.
+    std::function<void(Form5&)> runWhatChanged;
+    std::function<void(QInputDialog&)> askText;
 
     // Event handlers, one per control event.
     void List1_Click(int row);

@@ -23,7 +23,7 @@ struct MainCommandRow {
 };
 
 // In the order of the controls' names, which is the order of MainCommand.
-inline constexpr std::array<MainCommandRow, 16> kMainCommands = {{
+inline constexpr std::array<MainCommandRow, 18> kMainCommands = {{
     {"Command1", "Preview/Save", MainCommand::PreviewSave, &MainWindow::PreviewAndSave},
     {"Command2", "Save Section", MainCommand::SaveSection, &MainWindow::SaveSection},
     {"Command3", ">", MainCommand::MoveToBuildList, &MainWindow::MoveToBuildList},
@@ -43,6 +43,8 @@ inline constexpr std::array<MainCommandRow, 16> kMainCommands = {{
     {"Command15", "Check DLL.XML", MainCommand::CheckDllXml, &MainWindow::CheckDllXml},
     // Its caption follows the selected build entry: kEnableCaption when it is off.
     {"Command16", "Disable", MainCommand::DisableOrEnable, &MainWindow::DisableOrEnable},
+    {"Command17", "Checkpoint", MainCommand::Checkpoint, &MainWindow::Checkpoint},
+    {"Command18", "What Changed...", MainCommand::WhatChanged, &MainWindow::WhatChanged},
 }};
 
 // The row of a command: its place in the table.
@@ -85,7 +87,7 @@ constexpr bool RowsFollowTheCommands() {
     return true;
 }
 }  // namespace detail
-static_assert(RowIndex(MainCommand::DisableOrEnable) + 1 == kMainCommands.size(),
+static_assert(RowIndex(MainCommand::WhatChanged) + 1 == kMainCommands.size(),
               "a row for every command");
 static_assert(detail::RowsFollowTheCommands(),
               "one row per command, in MainCommand's order, each with its own control");

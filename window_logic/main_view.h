@@ -35,6 +35,9 @@ enum class MainCommand {
     RegistryCheck,
     CheckDllXml,
     DisableOrEnable,
+    // The history of the launch file: keep it now, see what changed.
+    Checkpoint,
+    WhatChanged,
 };
 
 // The library list (List1, left) and the build list (List2, right).

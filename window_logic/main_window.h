@@ -74,6 +74,11 @@ public:
     void RegistryCheck();
     void CheckDllXml();
     void DisableOrEnable();  // the selected build entry's <Disabled>
+    // The launch file's history (main_window_what_changed.cpp): "Checkpoint"
+    // keeps it as it is now, with a note the user may type; "What
+    // Changed..." compares it with its snapshots and can restore one.
+    void Checkpoint();
+    void WhatChanged();
 
     // The window's state, as the view shows it.
     const std::string& caption() const { return caption_; }

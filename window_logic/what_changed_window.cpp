@@ -8,6 +8,7 @@
 
 #include "core/program_file_names.h"
 #include "core/text_rules.h"
+#include "platform/cFileDialog.h"
 #include "window_logic/comparison_words.h"
 #include "window_logic/displayable_text.h"
 #include "window_logic/what_changed_view.h"
@@ -70,6 +71,10 @@ std::string LinesAt(const std::string& text, std::size_t line, bool block) {
     return DisplayableText(out);
 }
 
+constexpr const char* kCompareFilter = "Launch files (*.xml)|*.xml|All files (*.*)|*.*";
+constexpr const char* kOlderFileTitle = "Compare Files: the first (older) file";
+constexpr const char* kNewerFileTitle = "Compare Files: the second (newer) file";
+
 bool IsBlock(LaunchFileChangeKind kind) {
     return kind != LaunchFileChangeKind::TextAdded && kind != LaunchFileChangeKind::TextRemoved;
 }
@@ -93,8 +98,13 @@ std::string SnapshotTimeText(const SnapshotStamp& stamp) {
 }
 
 WhatChangedWindow::WhatChangedWindow(MessageBox& messages, FileSystem& files,
-                                     std::string launchFilePath, const LaunchFileHistory& history)
-    : messages_(messages), files_(files), path_(std::move(launchFilePath)), history_(history) {
+                                     std::string launchFilePath, const LaunchFileHistory& history,
+                                     FileDialogBackend* dialogs)
+    : messages_(messages),
+      files_(files),
+      path_(std::move(launchFilePath)),
+      history_(history),
+      dialogs_(dialogs) {
     Load();
 }
 
@@ -144,6 +154,14 @@ void WhatChangedWindow::Attach(WhatChangedView& view) {
 }
 
 void WhatChangedWindow::SnapshotSelected(int index) {
+    if (comparing_) {
+        comparing_ = false;
+        olderFile_.clear();
+        newerFile_.clear();
+        if (view_) {
+            view_->ShowLinesCaptions(kWhatChangedSnapshotLinesName, kWhatChangedCurrentLinesName);
+        }
+    }
     selected_ = index >= 0 && index < static_cast<int>(stamps_.size()) ? index : -1;
     snapshot_.reset();
     comparison_ = LaunchFileComparison();
@@ -191,7 +209,7 @@ void WhatChangedWindow::Show() {
     view_->ShowSummary(DisplayableLine(summary_));
     view_->ShowChanges(sentences_);
     view_->ShowChangeLines({}, {});
-    view_->EnableCommand(WhatChangedCommand::Restore, snapshot_.has_value());
+    view_->EnableCommand(WhatChangedCommand::Restore, snapshot_.has_value() && !comparing_);
     if (!sentences_.empty()) {
         ChangeSelected(0);
         view_->ShowChangeSelection(0);
@@ -199,20 +217,94 @@ void WhatChangedWindow::Show() {
 }
 
 void WhatChangedWindow::ChangeSelected(int index) {
-    if (index < 0 || index >= static_cast<int>(comparison_.changes.size()) || !snapshot_ ||
-        !current_) {
+    const std::string* older = comparing_ ? &olderFile_ : (snapshot_ ? &*snapshot_ : nullptr);
+    const std::string* newer = comparing_ ? &newerFile_ : (current_ ? &*current_ : nullptr);
+    if (index < 0 || index >= static_cast<int>(comparison_.changes.size()) || !older || !newer) {
         return;
     }
     const LaunchFileChange& change = comparison_.changes[static_cast<std::size_t>(index)];
     const bool block = IsBlock(change.kind);
     if (view_) {
-        view_->ShowChangeLines(LinesAt(*snapshot_, change.oldPlace.line, block),
-                               LinesAt(*current_, change.newPlace.line, block));
+        view_->ShowChangeLines(LinesAt(*older, change.oldPlace.line, block),
+                               LinesAt(*newer, change.newPlace.line, block));
     }
 }
 
+std::optional<std::string> WhatChangedWindow::ChooseFile(const char* title) {
+    cFileDialog dialog(*dialogs_);
+    dialog.Filter(kCompareFilter);
+    dialog.DialogTitle(title);
+    dialog.ShowOpen();
+    if (dialog.Cancel()) {
+        return std::nullopt;
+    }
+    return dialog.FileName();
+}
+
+std::optional<std::string> WhatChangedWindow::ReadChosen(const std::string& path) {
+    try {
+        return files_.ReadAll(path);
+    } catch (const FileError& failure) {
+        messages_.Show("There was an error reading " + path + " (" + Cause(failure) +
+                           "). Nothing was compared.",
+                       MessageButtons::Ok);
+        return std::nullopt;
+    }
+}
+
+void WhatChangedWindow::CompareFiles() {
+    if (!dialogs_) {
+        return;
+    }
+    const std::optional<std::string> olderPath = ChooseFile(kOlderFileTitle);
+    if (!olderPath) {
+        return;
+    }
+    const std::optional<std::string> newerPath = ChooseFile(kNewerFileTitle);
+    if (!newerPath) {
+        return;
+    }
+    std::optional<std::string> older = ReadChosen(*olderPath);
+    if (!older) {
+        return;
+    }
+    std::optional<std::string> newer = ReadChosen(*newerPath);
+    if (!newer) {
+        return;
+    }
+    LaunchFileComparison comparison;
+    std::vector<std::string> sentences;
+    try {
+        comparison = CompareLaunchFiles(*older, *newer);
+        for (const LaunchFileChange& change : comparison.changes) {
+            sentences.push_back(DisplayableLine(ChangeSentence(change)));
+        }
+    } catch (const std::bad_alloc&) {
+        messages_.Show("There is not enough memory to compare " + *olderPath + " with " +
+                           *newerPath + ". Nothing was compared.",
+                       MessageButtons::Ok);
+        return;
+    }
+    const std::string counts = ComparisonSummary(comparison);
+    comparing_ = true;
+    olderFile_ = std::move(*older);
+    newerFile_ = std::move(*newer);
+    selected_ = -1;
+    snapshot_.reset();
+    comparison_ = std::move(comparison);
+    sentences_ = std::move(sentences);
+    summary_ = counts.empty()
+                   ? *newerPath + " holds the same blocks and text as " + *olderPath + "."
+                   : "From " + *olderPath + " to " + *newerPath + ": " + counts + ".";
+    if (view_) {
+        view_->ShowSnapshotSelection(-1);
+        view_->ShowLinesCaptions(kWhatChangedOlderFileLinesName, kWhatChangedNewerFileLinesName);
+    }
+    Show();
+}
+
 void WhatChangedWindow::RestoreSnapshot() {
-    if (selected_ < 0 || !snapshot_) {
+    if (comparing_ || selected_ < 0 || !snapshot_) {
         return;
     }
     const SnapshotStamp stamp = stamps_[static_cast<std::size_t>(selected_)];

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "tests/window_logic/command_trace.h"
 #include "ui/Form2.h"
 #include "ui/Form3.h"
+#include "ui/Form5.h"
 #include "ui/ansi_text.h"
 #include "ui/list_box.h"
 #include "ui/marker_picture.h"
@@ -223,6 +225,11 @@ TEST(Form1Buttons, EachButtonRunsItsOwnRowsCommand) {
         CommandTrace::Windows windows;
         form.runPreview = [&windows](Form2&) { ++windows.previews; };
         form.runCheckReport = [&windows](Form3&) { ++windows.checkReports; };
+        form.runWhatChanged = [&windows](Form5&) { ++windows.whatChanged; };
+        form.askText = [&windows](QInputDialog& question) {
+            ++windows.textQuestions;
+            question.reject();
+        };
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         PrepareEveryCommand(form.logic());
@@ -312,7 +319,7 @@ TEST(Form1Window, ControlsStandAtTheirPlacesAndCaptionsFit) {
     h.WriteBaseXml();
     h.WriteDllXml(kSomeDllXml);
     Form1& form = h.StartForm();
-    EXPECT_EQ(form.size(), QSize(632, 569));
+    EXPECT_EQ(form.size(), QSize(632, 601));
     EXPECT_EQ(form.size(), QSize(TwipsToPixels(kForm1Width), TwipsToPixels(kForm1Height)));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
 

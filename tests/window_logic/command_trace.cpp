@@ -77,6 +77,8 @@ std::vector<std::string> CommandTrace::Lines(const MainWindow& window,
     std::vector<std::string> lines = Lines(window);
     lines.push_back("previews " + std::to_string(windows.previews));
     lines.push_back("check reports " + std::to_string(windows.checkReports));
+    lines.push_back("what changed windows " + std::to_string(windows.whatChanged));
+    lines.push_back("text questions " + std::to_string(windows.textQuestions));
     lines.push_back(windows.closed ? "closed" : "open");
     return lines;
 }
@@ -116,8 +118,12 @@ std::vector<std::string> MemberTrace(const MainCommandRow& row, WindowServices s
     PrepareEveryCommand(window);
     const CommandTrace trace(doubles.messages, doubles.dialogs, doubles.shell);
     Run(row, window);
-    return trace.Lines(window,
-                       {static_cast<int>(view.previews.size()), view.checkReports, view.closed});
+    int questions = 0;
+    for (const std::string& line : view.log) {
+        questions += line.rfind("asks \"", 0) == 0 ? 1 : 0;
+    }
+    return trace.Lines(window, {static_cast<int>(view.previews.size()), view.checkReports,
+                                view.whatChangedRuns, questions, view.closed});
 }
 
 void ExpectAllDifferent(const std::vector<std::vector<std::string>>& traces,

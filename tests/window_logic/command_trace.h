@@ -33,6 +33,8 @@ public:
     struct Windows {
         int previews = 0;
         int checkReports = 0;
+        int whatChanged = 0;    // "What Changed..." windows
+        int textQuestions = 0;  // questions that ask for a line of text
         bool closed = false;
     };
     // Lines(window), then a line for each of those.

@@ -46,6 +46,8 @@ const std::map<std::string, std::string>& Purposes() {
         {"Registry Check", "message \"We will now check your registry"},
         {"Check DLL.XML", "message \"No problems were found in "},
         {"Disable", "text \"\t<Launch.Addon>\r\n\t\t<Name>Gamma</Name>\r\n\t\t<Disabled>True<"},
+        {"Checkpoint", "text questions 1"},
+        {"What Changed...", "what changed windows 1"},
     };
     return purposes;
 }
@@ -86,7 +88,7 @@ TEST(MainCommands, EveryControlHasItsPlaceAndTheRecordingViewItsCaption) {
         EXPECT_EQ(FindMainCommand(row.control), &row);
         EXPECT_STREQ(CommandCaption(row.command), row.caption);
     }
-    EXPECT_EQ(FindMainCommand("Command17"), nullptr);
+    EXPECT_EQ(FindMainCommand("Command19"), nullptr);
     EXPECT_EQ(FindMainCommand("List1"), nullptr);
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "window_logic/check_report_window.h"
 #include "window_logic/preview_window.h"
 #include "window_logic/snapshots.h"
+#include "window_logic/what_changed_window.h"
 
 namespace tavlo::test {
 namespace {
@@ -175,6 +177,76 @@ TEST_F(Snapshots, ACopyThatCannotBeKeptStopsTheWriteAndSaysWhy) {
     }
 }
 
+// "Restore This..." in the window "What Changed..." opens on the file Label1
+// shows: the file as it is goes into the history before the snapshot is
+// written over it, and a copy that cannot be kept stops the restore.
+TEST_F(Snapshots, WhatChangedsRestoreKeepsTheFileAsItWasFirst) {
+    const std::string earlier = "2026-12-24_18-38-03_00.xml";
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "a full disk" : "room enough");
+        h.memory = MemoryFileSystem();
+        h.WriteDllXml(kOtherDllXml);
+        h.memory.Put(snapshotPath(earlier), kSomeDllXml);
+        if (full) {
+            h.memory.FailWriteOf(snapshotPath());
+        }
+        MainWindow& window = Start();
+        h.view.onWhatChanged = [](WhatChangedWindow& what) {
+            EXPECT_EQ(what.snapshotEntries(), std::vector<std::string>{"2026-12-24 18:38:03 UTC"});
+            what.SnapshotSelected(0);
+            what.RestoreSnapshot();
+        };
+        h.messages.Answer(MessageAnswer::Yes);
+        const int runs = h.view.whatChangedRuns;
+        window.WhatChanged();
+        EXPECT_EQ(h.view.whatChangedRuns, runs + 1);
+        EXPECT_EQ(h.messages.unusedAnswers(), 0u);
+        const std::vector<std::string> texts = h.messages.texts();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_THAT(texts[0], HasSubstr("Do you want to restore " + h.dllXmlPath() +
+                                        " from its snapshot of 2026-12-24 18:38:03 UTC?"));
+        if (full) {
+            EXPECT_EQ(h.Read(h.dllXmlPath()), kOtherDllXml);
+            EXPECT_EQ(WriteIndex(h.dllXmlPath()), -1);
+            EXPECT_THAT(history(), ElementsAre(earlier));
+            EXPECT_EQ(texts[1], "There was an error keeping a copy of " + h.dllXmlPath() +
+                                    " as it is now in Tavlo's history " + historyFolder() + " (" +
+                                    snapshotPath() + ": No space left on device). " +
+                                    h.dllXmlPath() + " was left as it was.");
+        } else {
+            EXPECT_EQ(h.Read(h.dllXmlPath()), kSomeDllXml);
+            EXPECT_THAT(history(), ElementsAre(earlier, kFirstName));
+            EXPECT_EQ(h.Read(snapshotPath()), kOtherDllXml);
+            EXPECT_GE(WriteIndex(snapshotPath()), 0);
+            EXPECT_LT(WriteIndex(snapshotPath()), WriteIndex(h.dllXmlPath()));
+        }
+        EXPECT_EQ(h.Read(h.backupPath()), kOtherDllXml);
+    }
+}
+
+// "Disable" and "Enable" write the section's own file in Tavlo's folder,
+// never a launch file: dll.xml changes only at the next Preview/Save, which
+// keeps it first, so these keep nothing.
+TEST_F(Snapshots, TurningAnEntryOffOrOnWritesNoLaunchFile) {
+    h.WriteDllXml(kSomeDllXml);
+    MainWindow& window = Start();
+    h.MoveRight({"A"});
+    h.window->Select(WindowList::Build, 0);
+    for (const char* state : {"True", "False"}) {
+        SCOPED_TRACE(state);
+        const std::size_t before = h.memory.writes().size();
+        window.DisableOrEnable();
+        const std::vector<std::string> writes(
+            h.memory.writes().begin() + static_cast<std::ptrdiff_t>(before),
+            h.memory.writes().end());
+        EXPECT_THAT(writes, ElementsAre(h.AppFile("A.section")));
+        EXPECT_THAT(h.Read(h.AppFile("A.section")),
+                    HasSubstr("<Disabled>" + std::string(state) + "</Disabled>"));
+    }
+    EXPECT_EQ(h.Read(h.dllXmlPath()), kSomeDllXml);
+    EXPECT_THAT(history(), IsEmpty());
+}
+
 TEST_F(Snapshots, TheFirstWriteOfAFileThatWasNotThereKeepsNothing) {
     Start();
     h.MoveRight({"A"});
@@ -281,6 +353,79 @@ TEST(CheckpointTest, KeepsTheFileWithItsNoteEvenWhenTheNewestHoldsTheSame) {
                   folder + " (" + folder +
                   "/2026-12-24_19-38-03_02.xml: No space left on device). Nothing was kept.");
     EXPECT_FALSE(files.Has(folder + "/2026-12-24_19-38-03_02.txt"));
+}
+
+// The main window's "Checkpoint": the note asked for, Cancel keeping
+// nothing, OK keeping the file as Label1 names it with the note beside it.
+TEST_F(Snapshots, CheckpointAsksForANoteAndKeepsTheFile) {
+    struct Case {
+        const char* what;
+        bool dllXml;                      // a dll.xml is there
+        std::optional<std::string> note;  // typed, or none for Cancel
+        std::vector<std::string> history;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"Cancel", true, std::nullopt, {}, {}},
+        {"a note",
+         true,
+         "before installing X",
+         {"2026-12-24_19-38-03_00.txt", kFirstName},
+         {"kept"}},
+        {"no note", true, "", {kFirstName}, {"kept"}},
+        {"no dll.xml", false, "mine", {}, {"There is no file at "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.memory = MemoryFileSystem();
+        if (c.dllXml) {
+            h.WriteDllXml(kSomeDllXml);
+        }
+        MainWindow& window = Start();
+        h.view.ClearLog();
+        h.view.textAnswer = c.note;
+        window.Checkpoint();
+        EXPECT_THAT(h.view.log,
+                    ElementsAre("asks \"Checkpoint\": A note to keep with this copy (you may "
+                                "leave it empty), such as \"before installing X\":"));
+        EXPECT_THAT(history(), ::testing::ElementsAreArray(c.history));
+        const std::vector<std::string> texts = h.messages.texts();
+        ASSERT_EQ(texts.size(), c.messages.size());
+        if (!texts.empty() && c.dllXml) {
+            EXPECT_EQ(texts[0], "A copy of " + h.dllXmlPath() +
+                                    " as it is now was kept in Tavlo's history as " +
+                                    snapshotPath() + ".");
+            EXPECT_EQ(h.Read(snapshotPath()), kSomeDllXml);
+        } else if (!texts.empty()) {
+            EXPECT_EQ(texts[0],
+                      "There is no file at " + h.dllXmlPath() + " to keep in Tavlo's history.");
+        }
+        if (c.dllXml && c.note && !c.note->empty()) {
+            EXPECT_EQ(h.Read(snapshotPath("2026-12-24_19-38-03_00.txt")), *c.note + "\r\n");
+        }
+    }
+}
+
+// "What Changed..." opens on the file Label1 shows: after "Browse" on
+// another file, on that one's history.
+TEST_F(Snapshots, WhatChangedOpensOnTheFileTheWindowWorksOn) {
+    h.WriteDllXml(kSomeDllXml);
+    MainWindow& window = Start();
+    h.view.textAnswer = "before installing X";
+    window.Checkpoint();
+    std::vector<std::vector<std::string>> seen;
+    h.view.onWhatChanged = [&seen](WhatChangedWindow& what) {
+        seen.push_back(what.snapshotEntries());
+        what.Close();
+    };
+    window.WhatChanged();
+    const std::string other = h.Join(h.app.path(), "other.xml");
+    h.memory.Put(other, kOtherDllXml);
+    h.dialogs.Choose(other);
+    window.Browse();
+    window.WhatChanged();
+    EXPECT_THAT(
+        seen, ElementsAre(ElementsAre("2026-12-24 19:38:03 UTC: before installing X"), IsEmpty()));
 }
 
 // On the real file system: a data folder where the history cannot be made (a

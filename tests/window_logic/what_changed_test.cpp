@@ -11,11 +11,13 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/launch_file_history.h"
 #include "tests/support/memory_file_system.h"
+#include "tests/support/scripted_file_dialogs.h"
 #include "tests/support/scripted_message_box.h"
 #include "window_logic/snapshots.h"
 #include "window_logic/what_changed_view.h"
@@ -109,7 +111,7 @@ protected:
     }
     WhatChangedWindow& Open() {
         view = RecordingWhatChangedView();
-        window = std::make_unique<WhatChangedWindow>(messages, files, kPath, history);
+        window = std::make_unique<WhatChangedWindow>(messages, files, kPath, history, &dialogs);
         window->Attach(view);
         return *window;
     }
@@ -124,6 +126,7 @@ protected:
     LaunchFileHistory history;
     MemoryFileSystem files;
     ScriptedMessageBox messages;
+    ScriptedFileDialogs dialogs;
     RecordingWhatChangedView view;
     std::unique_ptr<WhatChangedWindow> window;
 };
@@ -410,6 +413,125 @@ TEST_F(WhatChanged, WithoutSnapshotsOrWithAnUnreadableOneNothingCanBeRestored) {
                             "09:06:00 UTC already. Nothing was written."));
     window->Close();
     EXPECT_TRUE(view.closed);
+}
+
+// "Compare Files...": two files chosen one after the other, the first as
+// the older, compared as a snapshot is with the file; choosing a snapshot
+// again goes back to the history.
+TEST_F(WhatChanged, CompareFilesComparesTwoChosenFilesTheFirstAsTheOlder) {
+    UsualHistory();
+    files.Put("/a/old.xml", kFirst);
+    files.Put("/b/new.xml", kNow);
+    Open();
+    const std::size_t writes = files.writes().size();
+    dialogs.Choose("/a/old.xml");
+    dialogs.Choose("/b/new.xml");
+    window->CompareFiles();
+
+    ASSERT_EQ(dialogs.calls().size(), 2u);
+    EXPECT_EQ(dialogs.calls()[0].title, "Compare Files: the first (older) file");
+    EXPECT_EQ(dialogs.calls()[1].title, "Compare Files: the second (newer) file");
+    EXPECT_FALSE(dialogs.calls()[0].save);
+    EXPECT_EQ(dialogs.calls()[0].filterList,
+              std::string("Launch files (*.xml)\0*.xml\0All files (*.*)\0*.*\0\0", 48));
+    EXPECT_TRUE(window->comparingFiles());
+    EXPECT_EQ(view.summary, "From /a/old.xml to /b/new.xml: 1 block added, 1 moved, 1 changed.");
+    EXPECT_THAT(view.changes, ElementsAre("The block \"B\" was moved from line 8.",
+                                          "In the block \"A\", <Path> changed from \"a.dll\" to "
+                                          "\"Modules\\A2.dll\".",
+                                          "The block \"D\" was added."));
+    EXPECT_EQ(view.snapshotSelection, -1);
+    EXPECT_EQ(view.olderCaption, "In the first file");
+    EXPECT_EQ(view.newerCaption, "In the second file");
+    EXPECT_FALSE(view.enabled.at(WhatChangedCommand::Restore));
+    EXPECT_EQ(view.changeSelection, 0);
+    window->ChangeSelected(1);
+    EXPECT_NE(view.snapshotLines.find("<Path>a.dll</Path>"), std::string::npos);
+    EXPECT_NE(view.currentLines.find("<Path>Modules\\A2.dll</Path>"), std::string::npos);
+    window->ChangeSelected(2);  // D: only in the second file
+    EXPECT_EQ(view.snapshotLines, "");
+    EXPECT_NE(view.currentLines.find("<Name>D</Name>"), std::string::npos);
+    // Nothing can be restored from two files.
+    window->RestoreSnapshot();
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(files.writes().size(), writes);
+
+    window->SnapshotSelected(1);
+    EXPECT_FALSE(window->comparingFiles());
+    EXPECT_EQ(view.olderCaption, "In the snapshot");
+    EXPECT_EQ(view.newerCaption, "In the file now");
+    EXPECT_TRUE(view.enabled.at(WhatChangedCommand::Restore));
+    EXPECT_EQ(view.summary,
+              "Since the snapshot of 2026-12-24 09:05:00 UTC: 1 block added, 1 moved, 1 changed.");
+
+    // One file twice, and two that differ only in their line ends.
+    std::string lf = kFirst;
+    lf.erase(std::remove(lf.begin(), lf.end(), '\r'), lf.end());
+    files.Put("/b/lf.xml", lf);
+    for (const char* second : {"/a/old.xml", "/b/lf.xml"}) {
+        dialogs.Choose("/a/old.xml");
+        dialogs.Choose(second);
+        window->CompareFiles();
+        EXPECT_EQ(view.summary,
+                  std::string(second) + " holds the same blocks and text as /a/old.xml.");
+        EXPECT_THAT(view.changes, IsEmpty());
+        EXPECT_EQ(view.snapshotLines, "");
+        EXPECT_EQ(view.currentLines, "");
+    }
+    EXPECT_EQ(files.writes().size(), writes);
+}
+
+// A cancelled dialog, a file that cannot be read or is not there: nothing
+// is compared and the window shows what it showed.
+TEST_F(WhatChanged, CompareFilesThatIsCancelledOrCannotReadChangesNothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::optional<std::string>> chosen;  // none: Cancel
+        std::string message;
+    };
+    const Case cases[] = {
+        {"the first cancelled", {std::nullopt}, ""},
+        {"the second cancelled", {"/a/old.xml", std::nullopt}, ""},
+        {"the first unreadable",
+         {"/a/locked.xml", "/a/old.xml"},
+         "There was an error reading /a/locked.xml (/a/locked.xml: Permission denied). Nothing "
+         "was compared."},
+        {"the second not there",
+         {"/a/old.xml", "/a/gone.xml"},
+         "There was an error reading /a/gone.xml (/a/gone.xml: No such file or directory). "
+         "Nothing was compared."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        files = MemoryFileSystem();
+        now = kMorning;
+        dialogs = ScriptedFileDialogs();
+        messages.clear();
+        UsualHistory();
+        files.Put("/a/old.xml", kFirst);
+        files.Put("/a/locked.xml", kFirst);
+        files.FailReadOf("/a/locked.xml");
+        Open();
+        const RecordingWhatChangedView before = view;
+        for (const auto& chosen : c.chosen) {
+            chosen ? dialogs.Choose(*chosen) : dialogs.Cancel();
+        }
+        window->CompareFiles();
+        EXPECT_EQ(dialogs.calls().size(), c.chosen.size());
+        EXPECT_EQ(dialogs.unusedAnswers(), 0u);
+        EXPECT_EQ(messages.texts(),
+                  c.message.empty() ? std::vector<std::string>{} : std::vector{c.message});
+        EXPECT_FALSE(window->comparingFiles());
+        EXPECT_EQ(view.summary, before.summary);
+        EXPECT_EQ(view.changes, before.changes);
+        EXPECT_EQ(view.olderCaption, "In the snapshot");
+        EXPECT_TRUE(view.enabled.at(WhatChangedCommand::Restore));
+    }
+
+    // A window made without file dialogs asks for none.
+    WhatChangedWindow alone(messages, files, kPath, history);
+    alone.CompareFiles();
+    EXPECT_FALSE(alone.comparingFiles());
 }
 
 }  // namespace
