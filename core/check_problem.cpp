@@ -32,6 +32,7 @@ Severity SeverityOf(ProblemKind kind) {
         case ProblemKind::WrongModuleKind:
         case ProblemKind::ModuleMissing:
         case ProblemKind::ModuleIsFolder:
+        case ProblemKind::DistrustedModule:
             return Severity::Warning;
         case ProblemKind::SimulatorFolderUnknown:
         case ProblemKind::LfLineEnds:

@@ -85,6 +85,10 @@ enum class ProblemKind {
     WrongModuleKind,  // an .exe in dll.xml, a .dll in exe.xml
     ModuleMissing,    // no file there
     ModuleIsFolder,   // a folder there
+    // The simulator's trust list does not trust the module (a warning, at
+    // the <Path>): what: the module's full path; other: the settings file's
+    // name; count: the line there.
+    DistrustedModule,
     // Notes.
     // The simulator's folder is not known, so relative Paths are not judged:
     // what: where the folder was looked for; count: how many blocks.

@@ -281,6 +281,10 @@ std::string CheckSentences::For(const RawProblem& p) const {
             return "the <Path> of " + BlockWords(p.block) + ", " +
                    QuotedPath(p.other.empty() ? p.what : p.other) +
                    ", is a folder: it must name the module's file";
+        case ProblemKind::DistrustedModule:
+            return "the simulator was told not to trust " + QuotedPath(p.what) + " (" + p.other +
+                   ", line " + Number(p.count) + ") and will not " + (exe_ ? "start" : "load") +
+                   " it";
         case ProblemKind::SimulatorFolderUnknown: {
             const std::string unknown =
                 p.what.empty()

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/check_sentences.h"
+#include "core/distrusted_modules.h"
 #include "core/module_file_check.h"
 
 namespace tavlo {
@@ -10,6 +11,7 @@ namespace tavlo {
 void AddEnvironmentProblems(CheckResult& result, std::string_view /*bytes*/, FileSystem& fs,
                             const SimulatorSurroundings& surroundings) {
     AddModuleFileProblems(result, fs, surroundings);
+    AddDistrustedModules(result, fs, surroundings);
 }
 
 void AddProblem(CheckResult& result, const RawProblem& raw) {

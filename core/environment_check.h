@@ -33,7 +33,8 @@ struct SimulatorSurroundings {
 };
 
 // Adds the problems of the surroundings to a check of bytes: the module
-// files the blocks name (module_file_check.h). Every problem lands in file
+// files the blocks name (module_file_check.h) and the modules the simulator
+// was told not to trust (distrusted_modules.h). Every problem lands in file
 // order, counted as the check counts its own.
 void AddEnvironmentProblems(CheckResult& result, std::string_view bytes, FileSystem& fs,
                             const SimulatorSurroundings& surroundings);

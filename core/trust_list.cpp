@@ -199,29 +199,41 @@ std::string WithoutTrustLine(std::string_view cfg, const TrustLine& line) {
     return out;
 }
 
-std::optional<std::string> TrustListPathFor(FileSystem& fs, const std::string& launchFilePath) {
-    const std::string folder = FolderOf(fs, launchFilePath);
+const SimulatorPlace* PlaceEndingFolder(std::string_view folder) {
     const std::vector<std::string_view> names = FolderNames(folder);
     for (const SimulatorPlace& place : SimulatorPlaces()) {
         if (EndsWithFolders(names, place.folder)) {
-            if (place.cfgFile.empty()) {
-                return std::nullopt;
-            }
-            return ExistingBeside(fs, folder, place.cfgFile);
+            return &place;
         }
     }
+    return nullptr;
+}
+
+std::optional<std::string> TrustListPathIn(FileSystem& fs, const std::string& folder,
+                                           const SimulatorPlace* place) {
+    if (place) {
+        if (place->cfgFile.empty()) {
+            return std::nullopt;
+        }
+        return ExistingBeside(fs, folder, place->cfgFile);
+    }
     std::vector<std::string_view> tried;
-    for (const SimulatorPlace& place : SimulatorPlaces()) {
-        if (place.cfgFile.empty() ||
-            std::find(tried.begin(), tried.end(), place.cfgFile) != tried.end()) {
+    for (const SimulatorPlace& known : SimulatorPlaces()) {
+        if (known.cfgFile.empty() ||
+            std::find(tried.begin(), tried.end(), known.cfgFile) != tried.end()) {
             continue;
         }
-        tried.push_back(place.cfgFile);
-        if (auto path = ExistingBeside(fs, folder, place.cfgFile)) {
+        tried.push_back(known.cfgFile);
+        if (auto path = ExistingBeside(fs, folder, known.cfgFile)) {
             return path;
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> TrustListPathFor(FileSystem& fs, const std::string& launchFilePath) {
+    const std::string folder = FolderOf(fs, launchFilePath);
+    return TrustListPathIn(fs, folder, PlaceEndingFolder(folder));
 }
 
 }  // namespace tavlo

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/file_system.h"
+#include "core/simulator_places.h"
 
 namespace tavlo {
 
@@ -58,10 +59,18 @@ std::optional<TrustLine> DistrustOf(const std::vector<TrustLine>& lines,
 // The settings file without that one line: every other byte stays.
 std::string WithoutTrustLine(std::string_view cfg, const TrustLine& line);
 
-// The settings file beside a launch file: the one of the simulators' place
-// whose folder ends as the launch file's folder does (names in any letter
-// case); else the first of the places' settings file names that exists beside
-// it. None when no such name fits. The name is spelled as on the disk.
+// The first of the simulators' places whose folder names end the folder's
+// path (in any letter case, "/" and "\" alike), or nullptr.
+const SimulatorPlace* PlaceEndingFolder(std::string_view folder);
+
+// The settings file in a launch file's folder: the place's own settings file
+// when a place is given (none when it keeps none); else the first of the
+// places' settings file names that exists there. None when it does not
+// exist. The name is spelled as on the disk.
+std::optional<std::string> TrustListPathIn(FileSystem& fs, const std::string& folder,
+                                           const SimulatorPlace* place);
+
+// The same for a launch file, its place found by PlaceEndingFolder.
 std::optional<std::string> TrustListPathFor(FileSystem& fs, const std::string& launchFilePath);
 
 }  // namespace tavlo

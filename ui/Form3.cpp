@@ -47,6 +47,7 @@ Form3::Form3(CheckReportWindow& logic, QWidget* parent) : QDialog(parent), logic
     Command1 = button("Command1", ReportCommand::Repair);
     Command2 = button("Command2", ReportCommand::RestoreBackup);
     Command3 = button("Command3", ReportCommand::Close);
+    Command4 = button("Command4", ReportCommand::ForgetTrust);
     SetTabOrder(*this, kForm3TabOrder);
     // Centred on the screen, as the preview is.
     CentreOnScreen(*this, parent);
@@ -54,6 +55,7 @@ Form3::Form3(CheckReportWindow& logic, QWidget* parent) : QDialog(parent), logic
     connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form3::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form3::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &Form3::Command4_Click);
     logic_.Attach(*this);
 }
 
@@ -75,6 +77,10 @@ void Form3::Command2_Click() {
 
 void Form3::Command3_Click() {
     logic_.Close();
+}
+
+void Form3::Command4_Click() {
+    logic_.ForgetTrustChoice();
 }
 
 void Form3::reject() {
@@ -138,6 +144,8 @@ QPushButton* Form3::ButtonOf(ReportCommand command) const {
             return Command2;
         case ReportCommand::Close:
             return Command3;
+        case ReportCommand::ForgetTrust:
+            return Command4;
     }
     return nullptr;
 }

@@ -31,6 +31,7 @@ public:
     void Command1_Click();  // Repair...
     void Command2_Click();  // Restore Backup...
     void Command3_Click();  // Close
+    void Command4_Click();  // Forget Trust Choice...
 
     // CheckReportView
     void ShowCaption(const std::string& caption) override;
@@ -48,6 +49,7 @@ public:
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     QPushButton* Command3 = nullptr;
+    QPushButton* Command4 = nullptr;
 
 protected:
     void reject() override;

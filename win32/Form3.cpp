@@ -13,7 +13,7 @@ namespace tavlo::win32 {
 namespace {
 
 // clang-format off
-constexpr std::array<ControlDef, 5> kControls = {{
+constexpr std::array<ControlDef, 6> kControls = {{
     {"List1", form3::List1, "LISTBOX", "",
      LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_GROUP |
          WS_BORDER, 0},
@@ -22,6 +22,8 @@ constexpr std::array<ControlDef, 5> kControls = {{
     {"Command1", form3::Command1, "BUTTON", ReportCommandCaption(ReportCommand::Repair),
      kPushButtonStyle, 0},
     {"Command2", form3::Command2, "BUTTON", ReportCommandCaption(ReportCommand::RestoreBackup),
+     kPushButtonStyle, 0},
+    {"Command4", form3::Command4, "BUTTON", ReportCommandCaption(ReportCommand::ForgetTrust),
      kPushButtonStyle, 0},
     {"Command3", form3::Command3, "BUTTON", ReportCommandCaption(ReportCommand::Close),
      kPushButtonStyle, 0},
@@ -48,6 +50,8 @@ int IdOf(ReportCommand command) {
             return form3::Command2;
         case ReportCommand::Close:
             return form3::Command3;
+        case ReportCommand::ForgetTrust:
+            return form3::Command4;
     }
     return 0;
 }
@@ -87,6 +91,11 @@ void Form3::OnControl(int id, HWND control, UINT code) {
         case form3::Command3:
             if (code == BN_CLICKED) {
                 logic_.Close();
+            }
+            return;
+        case form3::Command4:
+            if (code == BN_CLICKED) {
+                logic_.ForgetTrustChoice();
             }
             return;
         default:

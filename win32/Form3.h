@@ -26,6 +26,7 @@ enum : int {
     Command1 = 101,
     Command2,
     Command3,
+    Command4,
 };
 }  // namespace form3
 

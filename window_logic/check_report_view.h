@@ -14,6 +14,7 @@ enum class ReportCommand {
     Repair,         // Command1 "Repair..."
     RestoreBackup,  // Command2 "Restore Backup..."
     Close,          // Command3 "Close"
+    ForgetTrust,    // Command4 "Forget Trust Choice..."
 };
 
 class CheckReportView {

@@ -1,11 +1,15 @@
 #include "window_logic/check_report_window.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
+#include "core/distrusted_modules.h"
 #include "core/dll_xml_check.h"
 #include "core/dll_xml_files.h"
 #include "core/dll_xml_repair.h"
 #include "core/text_rules.h"
+#include "core/trust_list.h"
 #include "window_logic/backup_restore.h"
 #include "window_logic/check_report_view.h"
 #include "window_logic/check_report_window_captions.h"
@@ -24,11 +28,28 @@ CheckReportWindow::CheckReportWindow(MessageBox& messages, FileSystem& files,
       text_(std::move(text)),
       baseTemplate_(std::move(baseTemplate)),
       history_(history) {
-    const CheckResult result = CheckDllXml(text_, LaunchFileKindOfPath(dllXmlPath_));
+    surroundings_.launchFileFolder = FolderOf(files_, dllXmlPath_);
+    surroundings_.place = PlaceEndingFolder(surroundings_.launchFileFolder);
+    Check();
+}
+
+void CheckReportWindow::Check() {
+    CheckResult result = CheckDllXml(text_, LaunchFileKindOfPath(dllXmlPath_));
+    AddDistrustedModules(result, files_, surroundings_);
     errors_ = static_cast<int>(result.errors);
+    lines_.clear();
+    lineNumbers_.clear();
+    kinds_.clear();
+    modules_.clear();
     for (const Problem& problem : result.problems) {
         lines_.push_back(ReportLine(problem));
         lineNumbers_.push_back(static_cast<int>(problem.line));
+        kinds_.push_back(problem.kind);
+        std::optional<std::string> module;
+        if (problem.kind == ProblemKind::DistrustedModule && problem.block < result.blocks.size()) {
+            module = TrustedModulePathOf(result.blocks[problem.block].path, surroundings_);
+        }
+        modules_.push_back(module.value_or(std::string()));
     }
 }
 
@@ -45,6 +66,7 @@ void CheckReportWindow::Attach(CheckReportView& view) {
     } catch (const FileError&) {
     }
     view.ShowCommand(ReportCommand::RestoreBackup, backup);
+    view.EnableCommand(ReportCommand::ForgetTrust, false);
     if (!lines_.empty()) {
         ProblemSelected(0);
         view.ShowProblemSelection(0);
@@ -58,7 +80,17 @@ void CheckReportWindow::ProblemSelected(int index) {
     selected_ = index;
     if (view_) {
         view_->ShowFileLine(lineNumbers_[static_cast<std::size_t>(index)]);
+        view_->EnableCommand(ReportCommand::ForgetTrust, ChosenDistrust() != nullptr);
     }
+}
+
+const std::string* CheckReportWindow::ChosenDistrust() const {
+    if (selected_ < 0 || selected_ >= static_cast<int>(kinds_.size()) ||
+        kinds_[static_cast<std::size_t>(selected_)] != ProblemKind::DistrustedModule ||
+        modules_[static_cast<std::size_t>(selected_)].empty()) {
+        return nullptr;
+    }
+    return &modules_[static_cast<std::size_t>(selected_)];
 }
 
 // Repair: a clean dll.xml in the preview, with the list of what changed. The
@@ -94,6 +126,80 @@ void CheckReportWindow::RestoreBackup() {
     }
     wrote_ = true;
     Close();
+}
+
+// The settings file's name, for the sentences that speak of it.
+std::string CheckReportWindow::SettingsFileName(const std::string& cfgPath) {
+    const std::size_t slash = cfgPath.find_last_of("\\/");
+    return slash == std::string::npos ? cfgPath : cfgPath.substr(slash + 1);
+}
+
+void CheckReportWindow::ForgetTrustChoice() {
+    const std::string* chosen = ChosenDistrust();
+    if (!chosen) {
+        return;
+    }
+    const std::string module = *chosen;
+    std::optional<std::string> cfgPath;
+    try {
+        cfgPath = TrustListPathOf(files_, surroundings_);
+    } catch (const FileError&) {
+    }
+    if (!cfgPath) {
+        messages_.Show("The simulator's settings file beside " + dllXmlPath_ +
+                           " cannot be found any more. Nothing was changed.",
+                       MessageButtons::Ok);
+        CheckAgain();
+        return;
+    }
+    const std::string name = SettingsFileName(*cfgPath);
+    if (messages_.Show("Do you want Tavlo to forget that the simulator was told not to trust " +
+                           module + "? Tavlo removes that one line from " + *cfgPath +
+                           " (after keeping a copy of the file as " + name +
+                           std::string(kBackupExtension) +
+                           ", once), and the simulator asks again at its next start whether "
+                           "to trust the module. The simulator must not be running, or it "
+                           "may write the line back when it ends.",
+                       MessageButtons::YesNo) != MessageAnswer::Yes) {
+        return;
+    }
+    try {
+        const std::string cfg = files_.ReadAll(*cfgPath);
+        const std::optional<TrustLine> line = DistrustOf(ReadTrustList(cfg), module);
+        if (!line) {
+            messages_.Show(name + " no longer says that the simulator must not trust " + module +
+                               ". Nothing was changed.",
+                           MessageButtons::Ok);
+        } else {
+            MakeBackupOnce(files_, *cfgPath);
+            files_.WriteAll(*cfgPath, WithoutTrustLine(cfg, *line));
+        }
+    } catch (const FileError& failure) {
+        messages_.Show("There was an error removing the line from the simulator's settings file (" +
+                           failure.path() + ": " + failure.reason() + "). " + name +
+                           " was left as it was.",
+                       MessageButtons::Ok);
+        return;
+    }
+    CheckAgain();
+}
+
+// The report anew, with the same problem chosen where there still is one.
+void CheckReportWindow::CheckAgain() {
+    Check();
+    if (!view_) {
+        return;
+    }
+    view_->ShowProblems(lines_);
+    const int count = static_cast<int>(lines_.size());
+    if (count == 0) {
+        selected_ = -1;
+        view_->EnableCommand(ReportCommand::ForgetTrust, false);
+        return;
+    }
+    const int index = std::clamp(selected_, 0, count - 1);
+    ProblemSelected(index);
+    view_->ShowProblemSelection(index);
 }
 
 void CheckReportWindow::Close() {

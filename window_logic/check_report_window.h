@@ -3,11 +3,14 @@
 // The report of the dll.xml check (Form3): every problem with its line, the
 // file's text below with the chosen problem's line shown, and the way out:
 // "Repair..." (a clean dll.xml in the preview), "Restore Backup..." (when
-// dll.xml.orig exists) and "Close".
+// dll.xml.orig exists), "Forget Trust Choice..." (for an entry whose module
+// the simulator was told not to trust) and "Close".
 
 #include <string>
 #include <vector>
 
+#include "core/check_problem.h"
+#include "core/environment_check.h"
 #include "core/file_system.h"
 #include "window_logic/message_box.h"
 #include "window_logic/snapshots.h"
@@ -34,6 +37,10 @@ public:
     void Repair();                    // Command1
     void RestoreBackup();             // Command2
     void Close();                     // Command3, or the close box
+    // Removes the simulator's "do not trust" line of the chosen problem's
+    // module from its settings file, after a question, so the simulator asks
+    // again; then checks again.
+    void ForgetTrustChoice();  // Command4
 
     // One line per problem, as listed.
     const std::vector<std::string>& problemLines() const { return lines_; }
@@ -44,6 +51,13 @@ public:
     bool wroteDllXml() const { return wrote_; }
 
 private:
+    // Checks text_ with what the simulator's files say of its entries.
+    void Check();
+    void CheckAgain();
+    // The module the chosen problem says is not trusted, or nullptr.
+    const std::string* ChosenDistrust() const;
+    static std::string SettingsFileName(const std::string& cfgPath);
+
     MessageBox& messages_;
     FileSystem& files_;
     std::string dllXmlPath_;
@@ -52,6 +66,10 @@ private:
     const LaunchFileHistory* history_;
     std::vector<std::string> lines_;
     std::vector<int> lineNumbers_;
+    std::vector<ProblemKind> kinds_;
+    // For each problem of the kind DistrustedModule, the module's full path.
+    std::vector<std::string> modules_;
+    SimulatorSurroundings surroundings_;
     int errors_ = 0;
     int selected_ = -1;
     bool wrote_ = false;

@@ -18,6 +18,8 @@ constexpr const char* ReportCommandCaption(ReportCommand command) {
             return "Restore Backup...";  // Command2
         case ReportCommand::Close:
             return "Close";  // Command3
+        case ReportCommand::ForgetTrust:
+            return "Forget Trust Choice...";  // Command4
     }
     return "";
 }

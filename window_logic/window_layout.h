@@ -110,20 +110,21 @@ inline constexpr std::array<std::string_view, 4> kForm2RepairTabOrder = {"Text1"
                                                                          "Command1", "Command2"};
 
 // Form3, the report of the dll.xml check: the problems above, the file's
-// text below, and the buttons.
+// text below, and the buttons, "Close" last.
 inline constexpr int kForm3Width = 9045;
 inline constexpr int kForm3Height = 8220;
 // clang-format off
-inline constexpr std::array<ControlPlace, 5> kForm3Places = {{
+inline constexpr std::array<ControlPlace, 6> kForm3Places = {{
     {"List1", 90, 90, 8865, 2895},
     {"Text1", 90, 3075, 8865, 4560},
-    {"Command1", 2340, 7725, 1200, 405},
-    {"Command2", 3660, 7725, 1800, 405},
-    {"Command3", 5580, 7725, 1140, 405},
+    {"Command1", 1215, 7725, 1200, 405},
+    {"Command2", 2535, 7725, 1800, 405},
+    {"Command4", 4455, 7725, 2100, 405},
+    {"Command3", 6675, 7725, 1140, 405},
 }};
 // clang-format on
-inline constexpr std::array<std::string_view, 5> kForm3TabOrder = {"List1", "Text1", "Command1",
-                                                                   "Command2", "Command3"};
+inline constexpr std::array<std::string_view, 6> kForm3TabOrder = {
+    "List1", "Text1", "Command1", "Command2", "Command4", "Command3"};
 
 // Form4, the progress of a long command: what it does, how far, Cancel.
 inline constexpr int kForm4Width = 5400;
