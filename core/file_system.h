@@ -88,6 +88,12 @@ public:
     // What is at path, links followed.
     virtual EntryKind KindOf(const std::string& path) = 0;
 
+    // True when an ordinary file at path is marked read-only (on Windows its
+    // read-only attribute, elsewhere no write permission for anyone). WriteAll
+    // replaces such a file all the same; a command that must leave it alone
+    // asks first.
+    virtual bool IsReadOnly(const std::string& path) = 0;
+
     // Names (without folder) of the ordinary files of folder whose names end in
     // extension, compared in any letter case, in the order NTFS yields them
     // (by the upper case of each character; the POSIX backend sorts them so).

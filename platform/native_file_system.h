@@ -21,6 +21,7 @@ public:
     std::string ReadAll(const std::string& path) override;
     bool Exists(const std::string& path) override;
     EntryKind KindOf(const std::string& path) override;
+    bool IsReadOnly(const std::string& path) override;
     std::vector<std::string> ListByExtension(const std::string& folder,
                                              std::string_view extension) override;
     void Copy(const std::string& from, const std::string& to) override;

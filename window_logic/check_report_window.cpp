@@ -153,6 +153,21 @@ void CheckReportWindow::ForgetTrustChoice() {
         return;
     }
     const std::string name = SettingsFileName(*cfgPath);
+    // A settings file the user made read-only stays as it is; the simulator
+    // could not keep its new answer in it either.
+    bool readOnly = false;
+    try {
+        readOnly = files_.IsReadOnly(*cfgPath);
+    } catch (const FileError&) {
+    }
+    if (readOnly) {
+        messages_.Show("The simulator's settings file " + *cfgPath +
+                           " is read-only, so Tavlo left it as it was. Clear its read-only "
+                           "mark first: while it is set, the simulator cannot keep a new answer "
+                           "in it either.",
+                       MessageButtons::Ok);
+        return;
+    }
     if (messages_.Show("Do you want Tavlo to forget that the simulator was told not to trust " +
                            module + "? Tavlo removes that one line from " + *cfgPath +
                            " (after keeping a copy of the file as " + name +

@@ -260,6 +260,13 @@ EntryKind NativeFileSystem::KindOf(const std::string& path) {
                                  : EntryKind::Other;
 }
 
+bool NativeFileSystem::IsReadOnly(const std::string& path) {
+    const auto native = AnsiPathToUtf8(path);
+    struct stat st {};
+    return native && ::stat(native->c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 std::vector<std::string> NativeFileSystem::ListByExtension(const std::string& folder,
                                                            std::string_view extension) {
     std::vector<std::string> names;

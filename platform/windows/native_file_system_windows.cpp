@@ -164,6 +164,16 @@ EntryKind NativeFileSystem::KindOf(const std::string& path) {
     return (attributes & FILE_ATTRIBUTE_DEVICE) != 0 ? EntryKind::Other : EntryKind::File;
 }
 
+bool NativeFileSystem::IsReadOnly(const std::string& path) {
+    if (!FitsLongestPath(path)) {
+        return false;
+    }
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) ==
+               FILE_ATTRIBUTE_READONLY;
+}
+
 std::vector<std::string> NativeFileSystem::ListByExtension(const std::string& folder,
                                                            std::string_view extension) {
     std::vector<std::string> names;

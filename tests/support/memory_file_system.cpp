@@ -21,6 +21,10 @@ bool MemoryFileSystem::Exists(const std::string& path) {
     return files_.count(path) != 0;
 }
 
+bool MemoryFileSystem::IsReadOnly(const std::string& path) {
+    return readOnly_.count(path) != 0 && files_.count(path) != 0;
+}
+
 EntryKind MemoryFileSystem::KindOf(const std::string& path) {
     if (files_.count(path) != 0) {
         return EntryKind::File;

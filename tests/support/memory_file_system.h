@@ -21,6 +21,8 @@ public:
     bool Exists(const std::string& path) override;
     // A file put there, or a folder made or holding one.
     EntryKind KindOf(const std::string& path) override;
+    // True for the paths MarkReadOnly named.
+    bool IsReadOnly(const std::string& path) override;
     std::vector<std::string> ListByExtension(const std::string& folder,
                                              std::string_view extension) override;
     void Copy(const std::string& from, const std::string& to) override;
@@ -39,6 +41,7 @@ public:
     bool Has(const std::string& path) const { return files_.count(path) != 0; }
     const std::string& Get(const std::string& path) const { return files_.at(path); }
     void FailReadOf(const std::string& path) { failRead_.insert(path); }
+    void MarkReadOnly(const std::string& path) { readOnly_.insert(path); }
     void FailRemoveOf(const std::string& path) { failRemove_.insert(path); }
     // WriteAll and a batch's Add of path fail.
     void FailWriteOf(const std::string& path) { failWrite_.insert(path); }
@@ -60,6 +63,7 @@ private:
     std::map<std::string, std::string> files_;
     std::vector<std::string> order_;
     std::set<std::string> failRead_;
+    std::set<std::string> readOnly_;
     std::set<std::string> failWrite_;
     std::set<std::string> failCommit_;
     std::set<std::string> failRemove_;

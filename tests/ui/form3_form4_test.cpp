@@ -180,6 +180,46 @@ TEST_F(Form3View, RestoreBackupReachesTheLogic) {
     EXPECT_FALSE(form3.isVisible());
 }
 
+// "Forget Trust Choice..." is on only for a warning of trust, and a click
+// asks and removes the one line from the settings file beside dll.xml, after
+// which the list no longer holds the warning.
+TEST_F(Form3View, ForgetTrustChoiceReachesTheLogic) {
+    const std::string dllXml =
+        "<SimBase.Document>\r\n"
+        "  <Launch.Addon>\r\n"
+        "    <Name>Traffic</Name>\r\n"
+        "    <Path>C:\\FSX\\Modules\\Traffic.dll</Path>\r\n"
+        "  </Launch.Addon>\r\n"
+        "</SimBase.Document>\r\n";
+    const std::string cfg = "[Trusted]\r\nC:\\FSX\\Modules\\Traffic.dll.abcdef=-1\r\n[Main]\r\n";
+    files.Put(kPath, dllXml);
+    files.Put("/fsx/fsx.cfg", cfg);
+    CheckReportWindow report(messages, files, kPath, dllXml, kBaseXml);
+    Form3 form3(report);
+    form3.show();
+    EXPECT_EQ(form3.Command4->text().toStdString(), "Forget Trust Choice...");
+    ASSERT_EQ(form3.List1->count(), 1);
+    EXPECT_EQ(form3.List1->item(0)->text().toStdString(),
+              "Warning: line 4: the simulator was told not to trust "
+              "\"C:\\FSX\\Modules\\Traffic.dll\" (fsx.cfg, line 2) and will not load it");
+    EXPECT_TRUE(form3.Command4->isEnabled());
+    messages.Answer(MessageAnswer::Yes);
+    QTest::mouseClick(form3.Command4, Qt::LeftButton);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_THAT(messages.shown()[0].text, ::testing::HasSubstr("C:\\FSX\\Modules\\Traffic.dll?"));
+    EXPECT_EQ(files.Get("/fsx/fsx.cfg"), "[Trusted]\r\n[Main]\r\n");
+    EXPECT_EQ(files.Get("/fsx/fsx.cfg.orig"), cfg);
+    EXPECT_EQ(form3.List1->count(), 0);
+    EXPECT_FALSE(form3.Command4->isEnabled());
+    EXPECT_TRUE(form3.isVisible());
+
+    // Another problem chosen: off.
+    files.Put("/fsx/fsx.cfg", cfg);
+    CheckReportWindow damaged(messages, files, kPath, kDamaged, kBaseXml);
+    Form3 other(damaged);
+    EXPECT_FALSE(other.Command4->isEnabled());
+}
+
 TEST(Form4View, ControlsStandAtTheirPlacesAndCancelReachesTheLogic) {
     std::atomic<bool> sawCancel{false};
     ProgressWindow progress("Writing extract files...", [&sawCancel](ProgressReport& report) {

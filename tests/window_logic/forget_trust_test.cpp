@@ -205,6 +205,7 @@ TEST_F(ForgetTrust, NothingChangesWhenTheUserSaysNoOrTheFileCannotBeChanged) {
         std::function<void(MemoryFileSystem&)> arrange;
         MessageAnswer answer;
         std::vector<std::string> said;  // after the question
+        bool readOnly = false;          // said instead of the question
     };
     const std::vector<Case> cases = {
         {"No", [](MemoryFileSystem&) {}, MessageAnswer::No, {}},
@@ -223,6 +224,13 @@ TEST_F(ForgetTrust, NothingChangesWhenTheUserSaysNoOrTheFileCannotBeChanged) {
          MessageAnswer::Yes,
          {"There was an error removing the line from the simulator's settings file (" + kCfg +
           ": Permission denied). fsx.cfg was left as it was."}},
+        {"read-only",
+         [](MemoryFileSystem& fs) { fs.MarkReadOnly(kCfg); },
+         MessageAnswer::Ok,
+         {"The simulator's settings file " + kCfg +
+          " is read-only, so Tavlo left it as it was. Clear its read-only mark first: while it "
+          "is set, the simulator cannot keep a new answer in it either."},
+         true},
         {"line gone",
          [before](MemoryFileSystem& fs) {
              std::string cfg = before;
@@ -251,13 +259,18 @@ TEST_F(ForgetTrust, NothingChangesWhenTheUserSaysNoOrTheFileCannotBeChanged) {
         const std::string cfg = fs.Get(kCfg);
         c.arrange(fs);
         const std::string arranged = fs.Get(kCfg);
-        asked.Answer(c.answer);
+        if (!c.readOnly) {
+            asked.Answer(c.answer);
+        }
         report.ForgetTrustChoice();
-        std::vector<std::string> said = {Question(kTraffic)};
+        std::vector<std::string> said;
+        if (!c.readOnly) {
+            said.push_back(Question(kTraffic));
+        }
         said.insert(said.end(), c.said.begin(), c.said.end());
         EXPECT_EQ(asked.texts(), said);
         EXPECT_EQ(fs.Get(kCfg), arranged);
-        if (c.answer == MessageAnswer::No) {
+        if (c.answer != MessageAnswer::Yes) {
             EXPECT_FALSE(fs.Has(kBackup));
         }
         EXPECT_EQ(cfg, before);

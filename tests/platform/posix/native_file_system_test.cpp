@@ -246,6 +246,29 @@ TEST_F(NativeFileSystemTest, ReplacedFilesKeepTheirPermissions) {
     }
 }
 
+// Read-only: no write permission for anyone, also for root; through a link
+// the file it leads to counts; a folder or nothing is no read-only file.
+TEST_F(NativeFileSystemTest, AFileWithoutWritePermissionIsReadOnly) {
+    struct Case {
+        mode_t mode;
+        bool readOnly;
+    };
+    for (const Case c : {Case{0444, true}, Case{0400, true}, Case{0555, true}, Case{0644, false},
+                         Case{0200, false}, Case{0464, false}, Case{0446, false}}) {
+        const std::string name = "fsx" + std::to_string(c.mode) + ".cfg";
+        dir_.write(name, "[Trusted]\r\n");
+        ASSERT_EQ(::chmod(Path(name).c_str(), c.mode), 0);
+        EXPECT_EQ(fs_.IsReadOnly(Path(name)), c.readOnly) << std::oct << c.mode;
+    }
+    stdfs::create_symlink(Path("fsx" + std::to_string(mode_t{0444}) + ".cfg"), Path("link.cfg"));
+    EXPECT_TRUE(fs_.IsReadOnly(Path("link.cfg")));
+    dir_.write("sub/inner.cfg", "x");
+    ASSERT_EQ(::chmod(Path("sub").c_str(), 0555), 0);
+    EXPECT_FALSE(fs_.IsReadOnly(Path("sub")));
+    ASSERT_EQ(::chmod(Path("sub").c_str(), 0755), 0);
+    EXPECT_FALSE(fs_.IsReadOnly(Path("missing.cfg")));
+}
+
 TEST_F(NativeFileSystemTest, AFileReachedThroughALinkIsReplacedWhereItLies) {
     dir_.write("real/dll.xml", "old\r\n");
     ASSERT_EQ(::symlink(Path("real/dll.xml").c_str(), Path("dll.xml").c_str()), 0);
