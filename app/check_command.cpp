@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
 
 #include "app/command_line.h"
 #include "app/list_command.h"
 #include "core/dll_xml_check.h"
+#include "core/environment_check.h"
 #include "platform/native_file_system.h"
 #include "platform/shell_folder.h"
+#include "platform/simulator_folder.h"
 
 namespace tavlo {
 
@@ -53,6 +56,11 @@ int RunCheckCommand(const std::vector<std::string>& args, FileSystem& fs,
         CheckResult result;
         try {
             result = CheckDllXml(bytes, LaunchFileKindOfPath(path));
+            // In a simulator's folder: what the simulator finds of its modules.
+            if (const std::optional<SimulatorSurroundings> surroundings =
+                    SurroundingsOfLaunchFile(fs, path)) {
+                AddEnvironmentProblems(result, bytes, fs, *surroundings);
+            }
         } catch (const std::bad_alloc&) {
             err += "tavlo: cannot check " + path + ": there is not enough memory for it\n";
             status = 2;

@@ -3,7 +3,8 @@
 // "tavlo --check [FILE...]": the check of a dll.xml (or exe.xml) on the
 // command line, without a window, or of every launch file found. Each problem is one line in the
 // form editors and build tools read, FILE:LINE:COLUMN: error|warning|note: sentence; a clean file
-// prints nothing.
+// prints nothing. A file in a simulator's folder (platform/simulator_folder.h) also gets what
+// that simulator would find of the modules its blocks name (core/environment_check.h).
 
 #include <string>
 #include <string_view>

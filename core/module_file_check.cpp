@@ -9,6 +9,11 @@ namespace tavlo {
 
 void AddModuleFileProblems(CheckResult& result, FileSystem& fs,
                            const SimulatorSurroundings& surroundings) {
+    // Without a way to the drives nothing is judged: not even that the
+    // simulator's folder is unknown.
+    if (surroundings.dosDevices.empty() && fs.Separator() != '\\') {
+        return;
+    }
     std::size_t unjudgedRelative = 0;
     std::size_t firstUnjudged = kNoBlock;
     // The problems are made first and added after: AddProblem may move the

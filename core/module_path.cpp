@@ -49,6 +49,10 @@ std::optional<std::string> HostPathOf(FileSystem& fs, const std::string& dosDevi
         return std::nullopt;
     }
     if (dosDevices.empty()) {
+        // Only a file system that reads Windows paths itself takes them.
+        if (fs.Separator() != '\\') {
+            return std::nullopt;
+        }
         return std::string(windowsPath);
     }
     if (form == ModulePathForm::Unc) {

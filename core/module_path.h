@@ -26,7 +26,8 @@ ModulePathForm FormOfModulePath(std::string_view path);
 std::string JoinWindowsPath(std::string_view folder, std::string_view relative);
 
 // Where a Windows path (Absolute or Unc) lies for fs. With dosDevices empty
-// the system reads Windows paths itself and the path comes back as it is.
+// a file system that reads Windows paths itself (its separator is '\\')
+// takes the path as it is, and any other none.
 // Under Wine (dosDevices the prefix's dosdevices folder) "." and ".." are
 // taken out as Windows does, the drive letter leads through its entry there
 // and each name after it matches in any letter case (FileSystem::MatchName),

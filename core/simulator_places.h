@@ -7,6 +7,7 @@
 // published source.
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tavlo {
@@ -20,6 +21,23 @@ enum class KnownFolder {
     ProgramData,   // the application data of all users
 };
 
+// The registry's roots a simulator's keys lie under.
+enum class RegistryRoot {
+    CurrentUser,   // HKEY_CURRENT_USER (a Wine prefix's user.reg)
+    LocalMachine,  // HKEY_LOCAL_MACHINE (a Wine prefix's system.reg)
+};
+
+// A registry value that holds the folder the simulator is installed in (the
+// folder its launch files' relative paths start from).
+struct FolderKey {
+    RegistryRoot root;
+    std::string_view key;  // below the root, one backslash between the names
+    std::string_view value;
+};
+
+// "AppPath under HKEY_CURRENT_USER\Software\...".
+std::string FolderKeyWords(const FolderKey& key);
+
 struct SimulatorPlace {
     // The simulator as a list of the places shows it, with the edition where
     // one simulator has several places ("MSFS 2020 (Steam)").
@@ -31,6 +49,9 @@ struct SimulatorPlace {
     bool exeXml;  // and an exe.xml (kExeXmlName)
     // The simulator's settings file in the same folder, or empty.
     std::string_view cfgFile;
+    // Where the registry keeps the simulator's own folder, tried in order;
+    // empty when nothing is known of one.
+    std::span<const FolderKey> folderKeys;
 };
 
 // Every place, in search order.

@@ -20,7 +20,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 for target in extraction section_text section_name configuration file_dialog_text dll_xml_check trust_list \
-    steam_library_list; do
+    steam_library_list wine_registry_file; do
   options=(-max_total_time="$seconds" -timeout=10 -print_final_stats=0
            -artifact_prefix="$artifacts/$target-")
   case $target in
@@ -28,6 +28,7 @@ for target in extraction section_text section_name configuration file_dialog_tex
     dll_xml_check) options+=(-dict=fuzz/xml.dict) ;;
     steam_library_list) options+=(-dict=fuzz/vdf.dict) ;;
     trust_list) options+=(-dict=fuzz/trust_list.dict) ;;
+    wine_registry_file) options+=(-dict=fuzz/wine_registry.dict) ;;
     *) options+=(-dict=fuzz/tags.dict) ;;
   esac
   mkdir -p "$work/$target"

@@ -157,8 +157,14 @@ TEST(ModuleFileCheckTest, JudgesEachPathWhereTheSimulatorLooks) {
     }
 }
 
+// A file system of Windows paths.
+class BackslashFileSystem : public MemoryFileSystem {
+public:
+    char Separator() const override { return '\\'; }
+};
+
 TEST(ModuleFileCheckTest, WindowsPathsGoToTheFileSystemAsTheyAre) {
-    MemoryFileSystem fs;
+    BackslashFileSystem fs;
     fs.Put("C:\\FSX\\Modules\\FSUIPC4.dll", "MZ");
     fs.Put("\\\\nas\\sim\\couatl.dll", "MZ");
     SimulatorSurroundings windows;
@@ -171,6 +177,17 @@ TEST(ModuleFileCheckTest, WindowsPathsGoToTheFileSystemAsTheyAre) {
               (std::vector<std::string>{
                   At(3) + "warning: the file \"\\\\nas\\sim\\gone.dll\" that the block \"Add-on "
                           "3\" names does not exist, so the simulator cannot load it"}));
+
+    // A file system of other paths, without the prefix's drives, takes no
+    // Windows path: nothing is judged, and no note says the folder is
+    // unknown.
+    MemoryFileSystem other;
+    SimulatorSurroundings unknown;
+    CheckResult plain = CheckDllXml(bytes);
+    const std::size_t before = plain.problems.size();
+    AddEnvironmentProblems(plain, bytes, other, unknown);
+    EXPECT_EQ(plain.problems.size(), before);
+    EXPECT_FALSE(HostPathOf(other, "", "C:\\FSX\\a.dll"));
 }
 
 TEST(ModuleFileCheckTest, ExeXmlWantsProgramsAndSaysStart) {
