@@ -1,5 +1,6 @@
 #include "core/distrusted_modules.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "core/module_path.h"
@@ -56,8 +57,15 @@ void AddDistrustedModules(CheckResult& result, FileSystem& fs,
     } catch (const FileError&) {
         return;
     }
-    const std::vector<TrustLine> trustList = ReadTrustList(cfg);
-    if (trustList.empty()) {
+    // The first line that does not trust each module, by its folded path,
+    // so a long list costs one look-up a block.
+    std::unordered_map<std::string, std::size_t> distrust;
+    for (const TrustLine& line : ReadTrustList(cfg)) {
+        if (line.choice == TrustChoice::NotTrusted) {
+            distrust.emplace(FoldedModulePath(line.module), line.line);
+        }
+    }
+    if (distrust.empty()) {
         return;
     }
     // The problems are made first and added after: AddProblem may move the
@@ -72,8 +80,8 @@ void AddDistrustedModules(CheckResult& result, FileSystem& fs,
         if (!module) {
             continue;
         }
-        const std::optional<TrustLine> distrust = DistrustOf(trustList, *module);
-        if (!distrust) {
+        const auto line = distrust.find(FoldedModulePath(*module));
+        if (line == distrust.end()) {
             continue;
         }
         RawProblem& problem = found.emplace_back();
@@ -84,7 +92,7 @@ void AddDistrustedModules(CheckResult& result, FileSystem& fs,
         problem.column = block.pathColumn;
         problem.what = *module;
         problem.other = NameOf(*cfgPath);
-        problem.count = distrust->line;
+        problem.count = line->second;
     }
     for (const RawProblem& problem : found) {
         AddProblem(result, problem);

@@ -175,6 +175,14 @@ std::vector<TrustLine> ReadTrustList(std::string_view cfg) {
     return lines;
 }
 
+std::string FoldedModulePath(std::string_view path) {
+    std::string folded(path);
+    for (char& c : folded) {
+        c = FoldPathCharacter(c);
+    }
+    return folded;
+}
+
 bool SameModulePath(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return FoldPathCharacter(x) == FoldPathCharacter(y);

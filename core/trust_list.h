@@ -52,6 +52,9 @@ std::vector<TrustLine> ReadTrustList(std::string_view cfg);
 // letters in any case (of the ANSI code page), "/" and "\" alike.
 bool SameModulePath(std::string_view a, std::string_view b);
 
+// A module path in the form SameModulePath compares: lower case, "\".
+std::string FoldedModulePath(std::string_view path);
+
 // The first line that marks the module as not trusted, or none.
 std::optional<TrustLine> DistrustOf(const std::vector<TrustLine>& lines,
                                     std::string_view modulePath);

@@ -137,6 +137,7 @@ TEST(TrustList, ModulePathsMatchInAnyLetterCaseWithEitherSlash) {
         SCOPED_TRACE(std::string(c.a) + " | " + c.b);
         EXPECT_EQ(SameModulePath(c.a, c.b), c.same);
         EXPECT_EQ(SameModulePath(c.b, c.a), c.same);
+        EXPECT_EQ(FoldedModulePath(c.a) == FoldedModulePath(c.b), c.same);
     }
 }
 
