@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/dll_xml_files.h"
+#include "core/launch_file_kind.h"
 #include "core/program_file_names.h"
 #include "core/text_rules.h"
 #include "core/version.h"
@@ -36,28 +37,26 @@ void MainWindow::Start() {
     // What writers that crashed left here is removed after the window is up
     // (TemporaryFileCleanup): the files read here are never such leftovers.
     temporaryFileFolders_ = {services_.appFolder};
+    // The exe.xml library's folder once it has been made (with its template).
+    const std::string exeLibrary =
+        LibraryFolderOf(LaunchFileKind::ExeXml, services_.appFolder, services_.files->Separator());
+    if (services_.files->Exists(
+            JoinPath(*services_.files, exeLibrary, std::string(kTemplateFileName)))) {
+        temporaryFileFolders_.push_back(exeLibrary);
+    }
 
     LocateDllXml();
-    const std::exception_ptr scan = LoadLibrary(false);
-    // The template is read whatever the scan did: without it nothing can be
+    // The library and the template are those of the located file's kind.
+    SetKind(KindOf(dllXmlPath_));
+    // The template is read whatever the scan does: without it nothing can be
     // built, with it the sections that were read can.
-    FileSystem& files = *services_.files;
-    try {
-        baseTemplate_ =
-            files.ReadAll(AppFilePath(files, services_.appFolder, std::string(kTemplateFileName)));
-        templateRead_ = true;
-    } catch (const std::exception&) {
-        templateRead_ = false;
-    }
+    ReadTemplate();
+    const std::exception_ptr scan = LoadLibrary(false);
     if (templateRead_ && !library_.names.empty()) {
         Select(WindowList::Library, 0);
     }
     ReportScan(scan, false);
-    if (!templateRead_) {
-        Ask("Error loading Tavlo. Please make sure " + std::string(kTemplateFileName) +
-                " exists in the main Tavlo folder.",
-            MessageButtons::Ok);
-    }
+    ReportTemplate();
     CheckAtStart();
 }
 
@@ -228,7 +227,7 @@ std::exception_ptr MainWindow::LoadLibrary(bool extractMode) {
     std::vector<std::string> names;
     std::exception_ptr failure;
     try {
-        LoadSectionFiles(sectionTable_, *services_.files, services_.appFolder, extractMode,
+        LoadSectionFiles(sectionTable_, *services_.files, libraryFolder_, extractMode,
                          [&names](const std::string& name) { names.push_back(name); });
     } catch (...) {
         failure = std::current_exception();
@@ -258,7 +257,7 @@ std::string MainWindow::ScanFailureText(const std::exception_ptr& failure, bool 
                "and start Tavlo again to see the others.";
     } catch (const SectionTableFull&) {
         return "There are more than " + NumberToText(SectionTable::kSlots) + " " + kind +
-               " files in your Tavlo folder " + services_.appFolder + ". Only the first " +
+               " files in your Tavlo folder " + libraryFolder_ + ". Only the first " +
                NumberToText(SectionTable::kSlots) +
                " are listed and can be used; please move the others out of that folder.";
     } catch (const std::exception& other) {

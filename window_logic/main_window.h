@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dll_xml_check.h"
 #include "core/file_system.h"
 #include "core/section_library.h"
 #include "window_logic/main_view.h"
@@ -97,9 +98,14 @@ public:
     bool enabled(MainCommand command) const;
     const SectionTable& sectionTable() const { return sectionTable_; }
     const std::string& baseTemplate() const { return baseTemplate_; }
+    // The kind of the chosen launch file, DllXml or ExeXml, and the folder of
+    // that kind's section library (its template, section, extract files).
+    LaunchFileKind launchFileKind() const { return kind_; }
+    const std::string& libraryFolder() const { return libraryFolder_; }
     // The folders whose leftovers of crashed writes are removed once the
-    // window is up: the application folder, and dll.xml's when it was looked
-    // for under the application-data folder. Set by Start().
+    // window is up: the application folder, the exe.xml library's, and
+    // dll.xml's when it was looked for under the application-data folder.
+    // Set by Start().
     const std::vector<std::string>& temporaryFileFolders() const { return temporaryFileFolders_; }
 
     // Selects entry index of a list as the program does; its Click runs when
@@ -139,6 +145,23 @@ private:
     void Enable(MainCommand command, bool on);
 
     void LocateDllXml();
+    // The kinds of launch file (main_window_kind.cpp). Each kind has a
+    // section library and a template of its own: when the file worked on is
+    // of another kind than the one before, the library, the template and the
+    // build list become those of its kind (OpenLaunchFile runs this after
+    // each choice), so an exe.xml block never goes into a dll.xml.
+    void SwitchToKindOf(const std::string& path);
+    // The kind of the file at path; a file that cannot be read is taken by
+    // its name alone.
+    LaunchFileKind KindOf(const std::string& path);
+    // The kind and its library folder, without reading anything.
+    void SetKind(LaunchFileKind kind);
+    // The kind's template, read from its library folder; for an exe.xml the
+    // folder and its template are made first from the built-in frame when
+    // they are missing. Sets templateRead_.
+    void ReadTemplate();
+    // The message for a template that could not be read; none when it was.
+    void ReportTemplate();
     // Clears the library list and loads the files of the mode into it and
     // into the section table. A failed scan leaves the names it could read
     // with their texts, and gives the failure.
@@ -172,6 +195,10 @@ private:
     SectionTable sectionTable_;
     std::string baseTemplate_;
     bool templateRead_ = false;
+    // Why the exe.xml library's template could not be made or read.
+    std::string templateFailure_;
+    LaunchFileKind kind_ = LaunchFileKind::DllXml;
+    std::string libraryFolder_ = services_.appFolder;
     std::vector<std::string> temporaryFileFolders_;
     bool disableCaptionIsEnable_ = false;
 };

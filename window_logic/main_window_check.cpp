@@ -1,4 +1,10 @@
+#include <string>
+#include <utility>
+
 #include "core/dll_xml_check.h"
+#include "core/dll_xml_repair.h"
+#include "core/program_file_names.h"
+#include "core/text_rules.h"
 #include "window_logic/backup_restore.h"
 #include "window_logic/check_report_window.h"
 #include "window_logic/dll_xml_report.h"
@@ -51,8 +57,15 @@ void MainWindow::CheckDllXml() {
             MessageButtons::Ok);
         return;
     }
+    // An exe.xml is mended into the exe.xml frame when its library's
+    // template cannot hold the blocks.
+    std::string repairTemplate = templateRead_ ? baseTemplate_ : std::string();
+    if (kind_ == LaunchFileKind::ExeXml &&
+        Find(repairTemplate, kSectionsPlaceholder) == std::string::npos) {
+        repairTemplate = std::string(kStandardExeXml);
+    }
     CheckReportWindow report(*services_.messages, files, dllXmlPath_, bytes,
-                             templateRead_ ? baseTemplate_ : std::string(), &history_);
+                             std::move(repairTemplate), &history_);
     if (report.problemLines().empty()) {
         ReportOfferingRestore(*services_.messages, files, dllXmlPath_, &bytes,
                               "No problems were found in " + dllXmlPath_ + ".", &history_);

@@ -49,7 +49,7 @@ void MainWindow::LoadConfiguration() {
     std::vector<std::string> names;
     ProgressWindow progress(
         "Loading the configuration " + dialog.FileName() + "...", [&](ProgressReport&) {
-            names = ReadConfiguration(*services_.files, dialog.FileName(), services_.appFolder);
+            names = ReadConfiguration(*services_.files, dialog.FileName(), libraryFolder_);
         });
     try {
         view_.RunProgress(progress);

@@ -85,11 +85,11 @@ void MainWindow::DisableOrEnable() {
     std::string path;
     SwitchResult result;
     try {
-        path = AppFilePath(files, services_.appFolder, fileName);
+        path = AppFilePath(files, libraryFolder_, fileName);
         if (!files.Exists(path)) {
             Ask(CannotSwitchText(name, off,
                                  "because its file " + fileName + " is not in your Tavlo folder " +
-                                     services_.appFolder + "."),
+                                     libraryFolder_ + "."),
                 MessageButtons::Ok);
             return;
         }

@@ -56,7 +56,7 @@ void MainWindow::RunExtraction(const std::string& sourcePath) {
         ExtractionOutcome outcome;
         ProgressWindow progress(
             "Extracting the sections of " + sourcePath + "...", [&](ProgressReport& report) {
-                outcome = ExtractSectionFiles(*services_.files, services_.appFolder, sourcePath,
+                outcome = ExtractSectionFiles(*services_.files, libraryFolder_, sourcePath,
                                               [&report](std::size_t done, std::size_t total) {
                                                   report.Step(done, total);
                                                   return !report.Cancelled();

@@ -17,6 +17,7 @@ void MainWindow::Browse() {
         return;
     }
     SetDllXmlPath(dialog.FileName());
+    SwitchToKindOf(dialog.FileName());
 }
 
 // Exit: closing the main window ends the program; nothing is asked.

@@ -29,7 +29,15 @@ const SectionEntry* FindEntry(const SectionTable& table, const std::string& name
 // without a section of the list.
 void MainWindow::PreviewAndSave() {
     const std::string templatePath =
-        JoinPath(*services_.files, services_.appFolder, std::string(kTemplateFileName));
+        JoinPath(*services_.files, libraryFolder_, std::string(kTemplateFileName));
+    if (!templateRead_ && kind_ == LaunchFileKind::ExeXml) {
+        Ask("The template " + templatePath +
+                " of the EXE.XML sections could not be read when the EXE.XML file was chosen. "
+                "Please make sure it exists and can be read, and choose the file again." +
+                kNothingSaved,
+            MessageButtons::Ok);
+        return;
+    }
     if (!templateRead_) {
         Ask("The template " + templatePath +
                 " could not be read when Tavlo started. Please make sure " +

@@ -38,7 +38,7 @@ void MainWindow::SaveSection() {
     std::string target;
     bool exists = false;
     try {
-        target = AppFilePath(files, services_.appFolder, cut.name + std::string(kSectionExtension));
+        target = AppFilePath(files, libraryFolder_, cut.name + std::string(kSectionExtension));
         exists = files.Exists(target);
     } catch (const FileError& failure) {
         Ask("There was an error saving the section titled \"" + cut.name + "\" to the file " +

@@ -1,0 +1,93 @@
+#include <exception>
+#include <string>
+
+#include "core/dll_xml_repair.h"
+#include "core/launch_file_kind.h"
+#include "core/program_file_names.h"
+#include "window_logic/main_window.h"
+
+namespace tavlo {
+
+LaunchFileKind MainWindow::KindOf(const std::string& path) {
+    FileSystem& files = *services_.files;
+    std::string bytes;
+    try {
+        if (!path.empty() && files.Exists(path)) {
+            bytes = files.ReadAll(path);
+        }
+    } catch (const std::exception&) {
+        // Unreadable (or too large to hold): its name alone tells.
+        bytes.clear();
+    }
+    return KindOfLaunchFile(path, bytes);
+}
+
+void MainWindow::SetKind(LaunchFileKind kind) {
+    kind_ = kind == LaunchFileKind::ExeXml ? LaunchFileKind::ExeXml : LaunchFileKind::DllXml;
+    libraryFolder_ = LibraryFolderOf(kind_, services_.appFolder, services_.files->Separator());
+}
+
+void MainWindow::ReadTemplate() {
+    FileSystem& files = *services_.files;
+    templateFailure_.clear();
+    templateRead_ = false;
+    baseTemplate_.clear();
+    const std::string name(kTemplateFileName);
+    try {
+        if (kind_ == LaunchFileKind::ExeXml) {
+            // The exe.xml library starts with the frame the program ships; a
+            // template already there is the user's and stays as it is.
+            files.CreateFolders(libraryFolder_);
+            const std::string path = AppFilePath(files, libraryFolder_, name);
+            if (!files.Exists(path)) {
+                files.WriteAll(path, StandardTemplate(kind_));
+            }
+        }
+        baseTemplate_ = files.ReadAll(AppFilePath(files, libraryFolder_, name));
+        templateRead_ = true;
+    } catch (const FileError& failure) {
+        templateFailure_ = failure.path() + ": " + failure.reason();
+    } catch (const std::exception& failure) {
+        templateFailure_ = failure.what();
+    }
+}
+
+void MainWindow::ReportTemplate() {
+    if (templateRead_) {
+        return;
+    }
+    if (kind_ != LaunchFileKind::ExeXml) {
+        Ask("Error loading Tavlo. Please make sure " + std::string(kTemplateFileName) +
+                " exists in the main Tavlo folder.",
+            MessageButtons::Ok);
+        return;
+    }
+    Ask("There was an error loading the template of the EXE.XML sections in the folder " +
+            libraryFolder_ + " (" + templateFailure_ + "). Please make sure " +
+            std::string(kTemplateFileName) + " exists there and can be read.",
+        MessageButtons::Ok);
+}
+
+void MainWindow::SwitchToKindOf(const std::string& path) {
+    const LaunchFileKind kind = KindOf(path);
+    if (kind == kind_) {
+        return;
+    }
+    SetKind(kind);
+    // Nothing of the other kind's library stays: its names, the build list
+    // and the text shown.
+    ClearEntries(WindowList::Library);
+    ClearEntries(WindowList::Build);
+    ShowSectionText(std::string());
+    SetActiveList(WindowList::Library);
+    ReadTemplate();
+    const std::exception_ptr scan = LoadLibrary(extractMode_);
+    if (templateRead_ && !library_.names.empty()) {
+        Select(WindowList::Library, 0);
+    }
+    ApplyEnableRules();
+    ReportScan(scan, extractMode_);
+    ReportTemplate();
+}
+
+}  // namespace tavlo
