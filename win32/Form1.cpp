@@ -10,6 +10,8 @@
 #include "win32/Form2.h"
 #include "win32/Form3.h"
 #include "win32/Form4.h"
+#include "win32/Form5.h"
+#include "win32/Form6.h"
 #include "win32/control_table.h"
 #include "win32/form_window.h"
 #include "win32/marker_picture.h"
@@ -316,14 +318,14 @@ void Form1::RunProgress(ProgressWindow& progress) {
     }
 }
 
-// The What Changed window and the note's question come with their forms;
-// until then the window closes at once and the question is cancelled.
 void Form1::RunWhatChanged(WhatChangedWindow& window) {
-    window.Close();
+    Form5 form(instance(), hwnd(), window);
+    form.Open();
+    form.RunModal();
 }
 
-std::optional<std::string> Form1::AskText(const std::string&, const std::string&) {
-    return std::nullopt;
+std::optional<std::string> Form1::AskText(const std::string& title, const std::string& prompt) {
+    return win32::AskText(instance(), hwnd(), title, prompt);
 }
 
 }  // namespace tavlo::win32

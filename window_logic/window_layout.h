@@ -158,4 +158,18 @@ inline constexpr std::array<ControlPlace, 10> kForm5Places = {{
 inline constexpr std::array<std::string_view, 7> kForm5TabOrder = {
     "List1", "List2", "Text1", "Text2", "Command1", "Command2", "Command3"};
 
+// Form6, a question that takes one line of text (the note of a checkpoint):
+// the question (Label1) over the box (Text1), "OK" and "Cancel" below.
+inline constexpr int kForm6Width = 5400;
+inline constexpr int kForm6Height = 1755;
+// clang-format off
+inline constexpr std::array<ControlPlace, 4> kForm6Places = {{
+    {"Label1", 180, 150, 5040, 435},
+    {"Text1", 180, 645, 5040, 330},
+    {"Command1", 2760, 1200, 1140, 405},
+    {"Command2", 4080, 1200, 1140, 405},
+}};
+// clang-format on
+inline constexpr std::array<std::string_view, 3> kForm6TabOrder = {"Text1", "Command1", "Command2"};
+
 }  // namespace tavlo

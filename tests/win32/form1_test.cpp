@@ -10,6 +10,8 @@
 #include "tests/window_logic/command_trace.h"
 #include "win32/Form2.h"
 #include "win32/Form3.h"
+#include "win32/Form5.h"
+#include "win32/Form6.h"
 #include "win32/dpi.h"
 #include "win32/marker_picture.h"
 #include "win32/message_loop.h"
@@ -314,6 +316,11 @@ TEST_F(Form1View, EachButtonRunsItsOwnRowsCommand) {
     for (const MainCommandRow& row : kMainCommands) {
         const std::string control(row.control);
         SCOPED_TRACE(control);
+        // Each row starts from the same files, whatever the row before left
+        // ("Disable" turns a section off in its file).
+        for (const char* name : kEveryCommandSections) {
+            app.write(std::string(name) + ".section", SectionText(name));
+        }
         const std::vector<std::string> member = MemberTrace(row, services);
         // The button runs on the files as the member found them.
         for (const char* name : kEveryCommandSections) {
@@ -342,7 +349,9 @@ TEST_F(Form1View, EachButtonRunsItsOwnRowsCommand) {
         std::function<void()> closeWhatOpens = [&] {
             for (const auto& [className, count] :
                  {std::pair{win32::kForm2Class, &windows.previews},
-                  std::pair{win32::kForm3Class, &windows.checkReports}}) {
+                  std::pair{win32::kForm3Class, &windows.checkReports},
+                  std::pair{win32::kForm5Class, &windows.whatChanged},
+                  std::pair{win32::kForm6Class, &windows.textQuestions}}) {
                 for (HWND opened : ThreadWindows(className)) {
                     if (Visible(opened) &&
                         std::find(closing.begin(), closing.end(), opened) == closing.end()) {

@@ -1,7 +1,7 @@
 #include "win32/windows_api.h"
 
 #include <commctrl.h>
-#include <oleacc.h>
+#include <objbase.h>
 
 #include <atomic>
 #include <chrono>
@@ -26,33 +26,6 @@ namespace {
 
 using win32::Form3;
 
-// The name a screen reader reads for the control, through the accessible
-// object Windows gives it (MSAA), in the ANSI code page.
-std::string AccessibleName(HWND control) {
-    IAccessible* object = nullptr;
-    const HRESULT result =
-        AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                   reinterpret_cast<void**>(&object));
-    if (FAILED(result) || !object) {
-        ADD_FAILURE() << "no accessible object for \"" << Text(control) << "\": " << std::hex
-                      << static_cast<unsigned long>(result);
-        return {};
-    }
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    std::string ansi;
-    if (object->get_accName(self, &name) == S_OK && name) {
-        const int wide = static_cast<int>(SysStringLen(name));
-        const int size = WideCharToMultiByte(CP_ACP, 0, name, wide, nullptr, 0, nullptr, nullptr);
-        ansi.resize(static_cast<std::size_t>(size));
-        WideCharToMultiByte(CP_ACP, 0, name, wide, ansi.data(), size, nullptr, nullptr);
-        SysFreeString(name);
-    }
-    object->Release();
-    return ansi;
-}
 using win32::WindowDpi;
 
 // Three lines, the second and the third with a fault.

@@ -1,5 +1,7 @@
 #include "tests/win32/win32_harness.h"
 
+#include <oleacc.h>
+
 #include <memory>
 #include <utility>
 
@@ -146,6 +148,32 @@ std::vector<HWND> ThreadWindows(const char* className) {
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+std::string AccessibleName(HWND control) {
+    IAccessible* object = nullptr;
+    const HRESULT result =
+        AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&object));
+    if (FAILED(result) || !object) {
+        ADD_FAILURE() << "no accessible object for \"" << Text(control) << "\": " << std::hex
+                      << static_cast<unsigned long>(result);
+        return {};
+    }
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::string ansi;
+    if (object->get_accName(self, &name) == S_OK && name) {
+        const int wide = static_cast<int>(SysStringLen(name));
+        const int size = WideCharToMultiByte(CP_ACP, 0, name, wide, nullptr, 0, nullptr, nullptr);
+        ansi.resize(static_cast<std::size_t>(size));
+        WideCharToMultiByte(CP_ACP, 0, name, wide, ansi.data(), size, nullptr, nullptr);
+        SysFreeString(name);
+    }
+    object->Release();
+    return ansi;
 }
 
 }  // namespace tavlo::test

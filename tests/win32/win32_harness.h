@@ -44,6 +44,11 @@ RECT Expected(const ControlPlace& place, int dpi, POINT offset = {0, 0});
 // The width of the control's caption in its own font.
 SIZE CaptionExtent(HWND control);
 
+// The name a screen reader reads for the control, through the accessible
+// object Windows gives it (MSAA), in the ANSI code page. COM must be
+// started on the thread.
+std::string AccessibleName(HWND control);
+
 // Runs step from inside the next modal loop (a message box, a modal window),
 // once it is waiting for messages; step must close what it opened or the
 // test hangs, so every test run has a time limit in the scripts.
