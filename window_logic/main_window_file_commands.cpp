@@ -7,11 +7,13 @@
 
 namespace tavlo {
 
-// Browse: another dll.xml to work on. The name is taken as chosen; nothing
-// is read.
+// Browse: another dll.xml or exe.xml to work on. The name is taken as
+// chosen; the file is read only for its kind.
 void MainWindow::Browse() {
     cFileDialog dialog(*services_.dialogs);
-    dialog.Filter("DLL.XML file|" + std::string(kDllXmlName));
+    // Either kind of launch file, each in its own library.
+    dialog.Filter("DLL.XML or EXE.XML file|" + std::string(kDllXmlName) + ";" +
+                  std::string(kExeXmlName));
     dialog.ShowOpen();
     if (dialog.Cancel()) {
         return;

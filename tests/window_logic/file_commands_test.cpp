@@ -46,7 +46,7 @@ TEST_F(FileCommands, BrowseTakesTheChosenNameAsItIs) {
 
     ASSERT_EQ(h.dialogs.calls().size(), 1u);
     EXPECT_FALSE(h.dialogs.calls()[0].save);
-    EXPECT_EQ(h.dialogs.calls()[0].filterList, "DLL.XML file\0dll.xml\0\0"s);
+    EXPECT_EQ(h.dialogs.calls()[0].filterList, "DLL.XML or EXE.XML file\0dll.xml;exe.xml\0\0"s);
     EXPECT_EQ(h.dialogs.calls()[0].flags, 0u);
     EXPECT_EQ(h.dialogs.calls()[0].file, std::string(1024, '\0'));
     EXPECT_EQ(h.view.dllXmlPath, "/elsewhere/FSX/notes.txt");

@@ -37,7 +37,7 @@ const std::map<std::string, std::string>& Purposes() {
         {"Save Configuration", "save dialog \"DLL.XML Configuration File (*.xcf)|*.xcf"},
         {"Move Up", "build {\"Gamma\", \"Beta\", \"Delta\"} at 0"},
         {"Move Down", "build {\"Beta\", \"Delta\", \"Gamma\"} at 2"},
-        {"Browse", "open dialog \"DLL.XML file|dll.xml"},
+        {"Browse", "open dialog \"DLL.XML or EXE.XML file|dll.xml;exe.xml"},
         {"Load Configuration", "open dialog \"DLL.XML Configuration File (*.xcf)|*.xcf"},
         {"Extract Sections", "message \"By default we will create the EXTRACT entries"},
         {"Exit", "closed"},
