@@ -1,6 +1,7 @@
 #include "win32/windows_api.h"
 
 #include <commctrl.h>
+#include <gmock/gmock.h>
 #include <objbase.h>
 
 #include <atomic>
@@ -127,6 +128,53 @@ TEST_F(Form3View, RestoreBackupShowsWhenThereIsOne) {
     ASSERT_TRUE(Click(form.control("Command2")));  // "Restore Backup..."
     EXPECT_EQ(appData.read("Microsoft/FSX/dll.xml"), kBaseXml);
     EXPECT_TRUE(form.closed());
+}
+
+// "Forget Trust Choice...": on for a warning of trust; a click asks, then
+// removes the one line from fsx.cfg beside dll.xml, and the list no longer
+// holds the warning. A read-only fsx.cfg is left as it is.
+TEST_F(Form3View, ForgetTrustChoiceRemovesTheOneLine) {
+    const std::string dllXml =
+        "<SimBase.Document>\r\n"
+        "  <Launch.Addon>\r\n"
+        "    <Name>Traffic</Name>\r\n"
+        "    <Path>C:\\FSX\\Modules\\Traffic.dll</Path>\r\n"
+        "  </Launch.Addon>\r\n"
+        "</SimBase.Document>\r\n";
+    const std::string cfg = "[Trusted]\r\nC:\\FSX\\Modules\\Traffic.dll.abcdef=-1\r\n[Main]\r\n";
+    appData.write("Microsoft/FSX/fsx.cfg", cfg);
+    {
+        CheckReportWindow report(messages, files, DllXmlPath(), dllXml, kBaseXml);
+        Form3 form(GetModuleHandleA(nullptr), nullptr, report);
+        form.Open();
+        HWND forget = form.control("Command4");
+        EXPECT_EQ(Text(forget), ReportCommandCaption(ReportCommand::ForgetTrust));
+        EXPECT_EQ(Entries(form.control("List1")), report.problemLines());
+        ASSERT_EQ(report.problemLines().size(), 1u);
+        EXPECT_TRUE(Enabled(forget));
+        messages.Answer(MessageAnswer::Yes);
+        ASSERT_TRUE(Click(forget));
+        EXPECT_EQ(appData.read("Microsoft/FSX/fsx.cfg"), "[Trusted]\r\n[Main]\r\n");
+        EXPECT_EQ(appData.read("Microsoft/FSX/fsx.cfg.orig"), cfg);
+        EXPECT_TRUE(Entries(form.control("List1")).empty());
+        EXPECT_FALSE(Enabled(forget));
+        EXPECT_FALSE(form.closed());
+        ASSERT_TRUE(Click(form.control("Command3")));
+    }
+    appData.write("Microsoft/FSX/fsx.cfg", cfg);
+    const std::string cfgPath = DllXmlPath().substr(0, DllXmlPath().size() - 7) + "fsx.cfg";
+    ASSERT_TRUE(SetFileAttributesA(cfgPath.c_str(), FILE_ATTRIBUTE_READONLY));
+    CheckReportWindow report(messages, files, DllXmlPath(), dllXml, kBaseXml);
+    Form3 form(GetModuleHandleA(nullptr), nullptr, report);
+    form.Open();
+    const std::size_t before = messages.shown().size();
+    ASSERT_TRUE(Click(form.control("Command4")));
+    ASSERT_EQ(messages.shown().size(), before + 1);
+    EXPECT_THAT(messages.shown().back().text,
+                ::testing::HasSubstr(" is read-only, so Tavlo left it"));
+    EXPECT_EQ(appData.read("Microsoft/FSX/fsx.cfg"), cfg);
+    EXPECT_TRUE(SetFileAttributesA(cfgPath.c_str(), FILE_ATTRIBUTE_NORMAL));
+    ASSERT_TRUE(Click(form.control("Command3")));
 }
 
 class Form4View : public Form1Fixture {};
