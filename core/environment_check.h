@@ -30,6 +30,10 @@ struct SimulatorSurroundings {
     // "d:") lead to each drive. Empty where the system reads Windows paths
     // itself.
     std::string dosDevices;
+    // True when this system worked these out (platform/simulator_folder.h):
+    // the simulator's folder was looked for and the drives are known, so
+    // the module files can be judged.
+    bool located = false;
 };
 
 // Adds the problems of the surroundings to a check of bytes: the module

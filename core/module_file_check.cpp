@@ -9,9 +9,10 @@ namespace tavlo {
 
 void AddModuleFileProblems(CheckResult& result, FileSystem& fs,
                            const SimulatorSurroundings& surroundings) {
-    // Without a way to the drives nothing is judged: not even that the
-    // simulator's folder is unknown.
-    if (surroundings.dosDevices.empty() && fs.Separator() != '\\') {
+    // Surroundings not worked out on this system (a place told by its
+    // folder's name alone) judge nothing: not even that the simulator's
+    // folder is unknown.
+    if (!surroundings.located) {
         return;
     }
     std::size_t unjudgedRelative = 0;

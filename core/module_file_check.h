@@ -15,8 +15,7 @@ namespace tavlo {
 // folder is not known, one note at the first relative path says so
 // (SimulatorFolderUnknown) and relative paths are not judged. A path of
 // another form, or one whose place cannot be told, is not judged, and
-// nothing is where the drives are not known (no dosDevices for a file
-// system that does not read Windows paths itself).
+// nothing is when the surroundings were not located on this system.
 void AddModuleFileProblems(CheckResult& result, FileSystem& fs,
                            const SimulatorSurroundings& surroundings);
 

@@ -84,6 +84,7 @@ std::optional<SimulatorSurroundings> SurroundingsAmong(const FileSystem& fs,
             surroundings.place = &place;
             surroundings.launchFileFolder = folder;
             surroundings.dosDevices = dosDevices;
+            surroundings.located = true;
             for (const FolderKey& key : place.folderKeys) {
                 std::optional<std::string> value = registry.String(key.root, key.key, key.value);
                 if (value && !value->empty()) {

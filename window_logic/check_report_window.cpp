@@ -21,21 +21,26 @@ namespace tavlo {
 
 CheckReportWindow::CheckReportWindow(MessageBox& messages, FileSystem& files,
                                      std::string dllXmlPath, std::string text,
-                                     std::string baseTemplate, const LaunchFileHistory* history)
+                                     std::string baseTemplate, const LaunchFileHistory* history,
+                                     std::optional<SimulatorSurroundings> surroundings)
     : messages_(messages),
       files_(files),
       dllXmlPath_(std::move(dllXmlPath)),
       text_(std::move(text)),
       baseTemplate_(std::move(baseTemplate)),
       history_(history) {
-    surroundings_.launchFileFolder = FolderOf(files_, dllXmlPath_);
-    surroundings_.place = PlaceEndingFolder(surroundings_.launchFileFolder);
+    if (surroundings) {
+        surroundings_ = std::move(*surroundings);
+    } else {
+        surroundings_.launchFileFolder = FolderOf(files_, dllXmlPath_);
+        surroundings_.place = PlaceEndingFolder(surroundings_.launchFileFolder);
+    }
     Check();
 }
 
 void CheckReportWindow::Check() {
     CheckResult result = CheckDllXml(text_, LaunchFileKindOfPath(dllXmlPath_));
-    AddDistrustedModules(result, files_, surroundings_);
+    AddEnvironmentProblems(result, text_, files_, surroundings_);
     errors_ = static_cast<int>(result.errors);
     lines_.clear();
     lineNumbers_.clear();

@@ -6,6 +6,7 @@
 // dll.xml.orig exists), "Forget Trust Choice..." (for an entry whose module
 // the simulator was told not to trust) and "Close".
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,14 @@ class CheckReportWindow {
 public:
     // text: the bytes of dll.xml as read; baseTemplate: base.xml's text;
     // history: where a repair's save and a restore keep dll.xml as it was
-    // before they write it (it must outlive the window).
+    // before they write it (it must outlive the window); surroundings: what
+    // this system knows of the simulator whose folder holds the file
+    // (platform/simulator_folder.h), whose problems the report lists too.
+    // Without them the place is told by the folder's name alone.
     CheckReportWindow(MessageBox& messages, FileSystem& files, std::string dllXmlPath,
                       std::string text, std::string baseTemplate,
-                      const LaunchFileHistory* history = nullptr);
+                      const LaunchFileHistory* history = nullptr,
+                      std::optional<SimulatorSurroundings> surroundings = std::nullopt);
     ~CheckReportWindow();
     CheckReportWindow(const CheckReportWindow&) = delete;
     CheckReportWindow& operator=(const CheckReportWindow&) = delete;

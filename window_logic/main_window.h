@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/dll_xml_check.h"
+#include "core/environment_check.h"
 #include "core/file_system.h"
 #include "core/section_library.h"
 #include "window_logic/main_view.h"
@@ -37,6 +38,10 @@ struct WindowServices {
     RegistryAccess* registry = nullptr;
     // The time that names the snapshots of launch files (window_logic/snapshots.h).
     WallClock clock = SystemWallClock();
+    // What the system knows of the simulator whose folder holds a launch
+    // file (platform/simulator_folder.h), for the check's report; unset,
+    // the report tells the place by the folder's name alone.
+    std::function<std::optional<SimulatorSurroundings>(const std::string&)> surroundingsOf;
 };
 
 class MainWindow {

@@ -64,8 +64,12 @@ void MainWindow::CheckDllXml() {
         Find(repairTemplate, kSectionsPlaceholder) == std::string::npos) {
         repairTemplate = std::string(kStandardExeXml);
     }
+    std::optional<SimulatorSurroundings> surroundings;
+    if (services_.surroundingsOf) {
+        surroundings = services_.surroundingsOf(dllXmlPath_);
+    }
     CheckReportWindow report(*services_.messages, files, dllXmlPath_, bytes,
-                             std::move(repairTemplate), &history_);
+                             std::move(repairTemplate), &history_, std::move(surroundings));
     if (report.problemLines().empty()) {
         ReportOfferingRestore(*services_.messages, files, dllXmlPath_, &bytes,
                               "No problems were found in " + dllXmlPath_ + ".", &history_);

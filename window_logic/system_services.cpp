@@ -2,6 +2,7 @@
 
 #include "platform/app_folder.h"
 #include "platform/shell_folder.h"
+#include "platform/simulator_folder.h"
 #include "window_logic/data_folder_message.h"
 
 namespace tavlo {
@@ -15,6 +16,9 @@ WindowServices SystemServices::ForMainWindow(MessageBox& messages, FileDialogBac
     s.registry = &registry;
     s.dialogs = &dialogs;
     s.shell = shell.get();
+    s.surroundingsOf = [this](const std::string& path) {
+        return SurroundingsOfLaunchFile(files, path);
+    };
     return s;
 }
 

@@ -24,9 +24,10 @@ std::string LaunchFile(const std::vector<std::string>& paths, bool exe = false) 
         text += "\t<Filename>exe.xml</Filename>\r\n";
     }
     for (std::size_t i = 0; i < paths.size(); ++i) {
+        // dll.xml's entries name their start function; exe.xml's have none.
         text += "\t<Launch.Addon>\r\n\t\t<Name>Add-on " + std::to_string(i + 1) +
-                "</Name>\r\n\t\t<Path>" + paths[i] +
-                "</Path>\r\n\t\t<DllStartName>Start</DllStartName>\r\n\t</Launch.Addon>\r\n";
+                "</Name>\r\n\t\t<Path>" + paths[i] + "</Path>\r\n" +
+                (exe ? "" : "\t\t<DllStartName>Start</DllStartName>\r\n") + "\t</Launch.Addon>\r\n";
     }
     return text + "</SimBase.Document>\r\n";
 }
@@ -67,6 +68,7 @@ SimulatorSurroundings Wine(std::optional<std::string> folder = "C:\\FSX\\") {
         "AppPath under HKEY_CURRENT_USER\\Software\\Microsoft\\Microsoft Games\\Flight "
         "Simulator\\10.0";
     s.dosDevices = kDos;
+    s.located = true;
     return s;
 }
 
@@ -169,6 +171,7 @@ TEST(ModuleFileCheckTest, WindowsPathsGoToTheFileSystemAsTheyAre) {
     fs.Put("\\\\nas\\sim\\couatl.dll", "MZ");
     SimulatorSurroundings windows;
     windows.simulatorFolder = "C:\\FSX";
+    windows.located = true;
     const std::string bytes =
         LaunchFile({"Modules\\FSUIPC4.dll", "\\\\nas\\sim\\couatl.dll", "\\\\nas\\sim\\gone.dll"});
     CheckResult result = CheckDllXml(bytes);
@@ -178,15 +181,21 @@ TEST(ModuleFileCheckTest, WindowsPathsGoToTheFileSystemAsTheyAre) {
                   At(3) + "warning: the file \"\\\\nas\\sim\\gone.dll\" that the block \"Add-on "
                           "3\" names does not exist, so the simulator cannot load it"}));
 
-    // A file system of other paths, without the prefix's drives, takes no
-    // Windows path: nothing is judged, and no note says the folder is
-    // unknown.
+    // Surroundings this system did not work out judge nothing, and no note
+    // says the folder is unknown; a file system of other paths, without
+    // the prefix's drives, takes no Windows path.
+    for (const bool backslashes : {true, false}) {
+        BackslashFileSystem windowsFiles;
+        MemoryFileSystem otherFiles;
+        FileSystem& files = backslashes ? static_cast<FileSystem&>(windowsFiles) : otherFiles;
+        SimulatorSurroundings unknown;
+        unknown.dosDevices = backslashes ? "" : kDos;
+        CheckResult plain = CheckDllXml(bytes);
+        const std::size_t before = plain.problems.size();
+        AddEnvironmentProblems(plain, bytes, files, unknown);
+        EXPECT_EQ(plain.problems.size(), before);
+    }
     MemoryFileSystem other;
-    SimulatorSurroundings unknown;
-    CheckResult plain = CheckDllXml(bytes);
-    const std::size_t before = plain.problems.size();
-    AddEnvironmentProblems(plain, bytes, other, unknown);
-    EXPECT_EQ(plain.problems.size(), before);
     EXPECT_FALSE(HostPathOf(other, "", "C:\\FSX\\a.dll"));
 }
 
@@ -203,7 +212,7 @@ TEST(ModuleFileCheckTest, ExeXmlWantsProgramsAndSaysStart) {
                   "6:3 warning: the block \"Add-on 1\" names the DLL "
                   "\"C:\\FSX\\Modules\\FSUIPC4.dll\", but the simulator only starts programs "
                   "from exe.xml: a DLL belongs in dll.xml",
-                  "11:3 warning: the file \"C:\\Addons\\Tool\\gone.exe\" that the block \"Add-on "
+                  "10:3 warning: the file \"C:\\Addons\\Tool\\gone.exe\" that the block \"Add-on "
                   "2\" names does not exist, so the simulator cannot start it"}));
 }
 
