@@ -20,8 +20,10 @@
 namespace tavlo::test {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 // The fields of both kinds, values in mixed letter case, and some the
@@ -216,6 +218,36 @@ TEST_F(ExeXmlLibrary, ATemplateThatCannotBeMadeIsSaidAndNothingIsBuilt) {
                             "was chosen. Please make sure it exists and can be read, and choose "
                             "the file again. Nothing was built or saved."));
     EXPECT_THAT(h.view.previews, IsEmpty());
+}
+
+// A file where the exe.xml library's folder would be: the template cannot be
+// made, nothing is listed, and nothing is saved there.
+TEST_F(ExeXmlLibrary, AFileInThePlaceOfTheFolderIsSaid) {
+    MainWindow& window = StartWithDllXml();
+    h.app.write("exe", "not a folder");
+    Put(exeXmlPath(), ExeXml(""));
+    Browse(window, exeXmlPath());
+    EXPECT_THAT(h.messages.texts(),
+                ElementsAre(StartsWith("There was an error loading the template of the EXE.XML "
+                                       "sections in the folder " +
+                                       exeFolder() + " (")));
+    EXPECT_THAT(h.view.library.entries, IsEmpty());
+    h.messages.clear();
+    h.view.Type(window, EveryFieldBlock("Tool"));
+    window.SaveSection();
+    EXPECT_THAT(h.messages.texts(),
+                ElementsAre(StartsWith("There was an error saving the section titled \"Tool\"")));
+    EXPECT_EQ(h.app.read("exe"), "not a folder");
+}
+
+// Once made, the exe.xml library's folder is cleaned of crashed writes'
+// leftovers at start like the application folder.
+TEST_F(ExeXmlLibrary, AMadeLibraryIsCleanedAtStart) {
+    MainWindow& first = StartWithDllXml();
+    EXPECT_THAT(first.temporaryFileFolders(), Not(Contains(exeFolder())));
+    Put(exeXmlPath(), ExeXml(""));
+    Browse(first, exeXmlPath());
+    EXPECT_THAT(h.Start().temporaryFileFolders(), Contains(exeFolder()));
 }
 
 // A command on an exe.xml: what it is given, what it does, the one file it
