@@ -340,6 +340,41 @@ TEST_F(Form5View, TheQuestionGivesTheTypedTextOnOkAndNoneOnCancel) {
     }
 }
 
+// Through the main window's buttons: "Checkpoint" asks for the note in
+// Form6 and keeps the file with it; "What Changed..." opens Form5 on the
+// history, the new checkpoint first with its note.
+TEST_F(Form5View, CheckpointAndWhatChangedRunTheirWindowsFromTheMainWindow) {
+    Start();
+    const std::string note = "before installing \"Traffic X\"";
+    bool asked = false;
+    WhenModal([&] {
+        const std::vector<HWND> windows = ThreadWindows(win32::kForm6Class);
+        ASSERT_EQ(windows.size(), 1u);
+        asked = Visible(windows[0]);
+        Type(GetDlgItem(windows[0], win32::form6::Text1), note);
+        EXPECT_TRUE(Click(GetDlgItem(windows[0], win32::form6::Command1)));
+    });
+    ASSERT_TRUE(Click(Control("Command17")));  // "Checkpoint"
+    EXPECT_TRUE(asked);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_THAT(messages.shown()[0].text, HasSubstr(DllXmlPath()));
+
+    std::vector<std::string> shown;
+    WhenModal([&] {
+        const std::vector<HWND> windows = ThreadWindows(win32::kForm5Class);
+        ASSERT_EQ(windows.size(), 1u);
+        EXPECT_TRUE(Visible(windows[0]));
+        EXPECT_FALSE(Enabled(view.hwnd()));
+        shown = Entries(GetDlgItem(windows[0], win32::form5::List1));
+        EXPECT_TRUE(Click(GetDlgItem(windows[0], win32::form5::Command3)));  // "Close"
+    });
+    ASSERT_TRUE(Click(Control("Command18")));  // "What Changed..."
+    ASSERT_FALSE(shown.empty());
+    EXPECT_THAT(shown[0], HasSubstr(note));
+    EXPECT_TRUE(Enabled(view.hwnd()));
+    EXPECT_TRUE(ThreadWindows(win32::kForm5Class).empty());
+}
+
 TEST_F(Form5View, TheQuestionsControlsStandAtTheirPlacesAndFit) {
     win32::Form6 form(GetModuleHandleA(nullptr), nullptr, "Checkpoint",
                       "A note for the checkpoint, such as what you are about to install:");
