@@ -28,6 +28,7 @@ Severity SeverityOf(ProblemKind kind) {
         case ProblemKind::DuplicateName:
         case ProblemKind::SecondName:
         case ProblemKind::UnknownElement:
+        case ProblemKind::OtherKindsElement:
         case ProblemKind::MiscasedBlock:
         case ProblemKind::WrongModuleKind:
         case ProblemKind::ModuleMissing:

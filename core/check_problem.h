@@ -75,10 +75,14 @@ enum class ProblemKind {
     Utf16,                      // the same
     Utf8UnderSingleByteHeader,  // the header says windows-1252, the bytes are UTF-8
     UnnamedNotUtf8,             // no encoding named, so UTF-8 by XML's rule, and the bytes are not
-    BadSwitchValue,             // Disabled or ManualLoad other than True or False
+    BadSwitchValue,             // Disabled, ManualLoad or NewConsole other than True or False
     DuplicateName,
     SecondName,  // another <Name> in a block, which the simulator does not read
     UnknownElement,
+    // An element of the other kind's entries, which the simulator ignores
+    // here: <CommandLine> or <NewConsole> in a dll.xml, <DllStartName> or
+    // <DllStopName> in an exe.xml (what: its name).
+    OtherKindsElement,
     MiscasedBlock,  // <launch.addon> and other letter cases
     // The module a <Path> names (warnings, at the <Path>): what: the Path's
     // text; other: the path it comes to, where that differs.

@@ -261,6 +261,11 @@ std::string CheckSentences::For(const RawProblem& p) const {
             }
             return "the simulator does not know the element <" + p.what + "> in " +
                    BlockWords(p.block) + " and ignores it";
+        case ProblemKind::OtherKindsElement: {
+            const std::string other(exe_ ? kDllXmlName : kExeXmlName);
+            return "<" + p.what + "> belongs in " + other + ", not in " + file +
+                   ": the simulator ignores it in " + BlockWords(p.block);
+        }
         case ProblemKind::MiscasedBlock:
             return "the simulator does not know <" + p.what +
                    ">; element names are case-sensitive, so write <Launch.Addon>";

@@ -24,7 +24,7 @@ constexpr std::size_t npos = std::string_view::npos;
 // blocks, what each block holds, the texts of the elements the simulator
 // reads, and every problem raised, counted against the blocks it is about.
 
-enum class Field { None, Name, Path, Disabled, ManualLoad, Filename };
+enum class Field { None, Name, Path, Disabled, ManualLoad, NewConsole, Filename };
 
 struct Open {
     std::string_view name;
@@ -110,8 +110,11 @@ public:
     std::size_t notTextProblem = npos;  // index into problems
     std::size_t notTextCount = 0;
     std::size_t counts[3] = {0, 0, 0};
-    // Elements only exe.xml knows, raised once the file's kind is settled.
+    // Raised once the file's kind is settled: for a dll.xml, the elements
+    // only exe.xml knows; for an exe.xml, those only dll.xml knows and a
+    // <NewConsole> that holds neither True nor False.
     std::vector<RawProblem> deferred;
+    std::vector<RawProblem> deferredForExe;
 
 private:
     // An error inside every block open now: counted once here, and given to
@@ -309,22 +312,24 @@ private:
         if (name == "ManualLoad") {
             return Field::ManualLoad;
         }
-        if (name == "DllStartName" || name == "DllStopName") {
-            return Field::None;
-        }
+        // Each kind's own elements, and the other kind's, which the
+        // simulator ignores there.
+        const bool dllOnly = name == "DllStartName" || name == "DllStopName";
         const bool exeOnly = name == "CommandLine" || name == "NewConsole";
-        if (exeOnly && kind_ == LaunchFileKind::ExeXml) {
-            return Field::None;
-        }
-        if (exeOnly && kind_ == LaunchFileKind::Auto) {
-            deferred.emplace_back();
-            RawProblem& problem = deferred.back();
-            problem.kind = ProblemKind::UnknownElement;
-            problem.offset = begin;
-            problem.block = block;
-            problem.what = std::string(name);
-            problem.exeOnly = true;
-            return Field::None;
+        if (dllOnly || exeOnly) {
+            const LaunchFileKind other = dllOnly ? LaunchFileKind::ExeXml : LaunchFileKind::DllXml;
+            if (kind_ == other) {
+                Raise(ProblemKind::OtherKindsElement, begin, block).what = std::string(name);
+            } else if (kind_ == LaunchFileKind::Auto) {
+                RawProblem& problem = (dllOnly ? deferredForExe : deferred).emplace_back();
+                problem.kind = ProblemKind::OtherKindsElement;
+                problem.offset = begin;
+                problem.block = block;
+                problem.what = std::string(name);
+                problem.exeOnly = exeOnly;
+            }
+            return name == "NewConsole" && kind_ != LaunchFileKind::DllXml ? Field::NewConsole
+                                                                           : Field::None;
         }
         RawProblem& problem = Raise(ProblemKind::UnknownElement, begin, block);
         problem.what = std::string(name);
@@ -370,6 +375,20 @@ private:
                 if (!EqualsNoCase(value, "True") && !EqualsNoCase(value, "False")) {
                     RawProblem& problem = Raise(ProblemKind::BadSwitchValue, open.begin, block);
                     problem.what = open.field == Field::Disabled ? "Disabled" : "ManualLoad";
+                    problem.other = std::string(value);
+                }
+                break;
+            case Field::NewConsole:
+                // exe.xml's: judged only where the file is one.
+                if (!EqualsNoCase(value, "True") && !EqualsNoCase(value, "False")) {
+                    RawProblem& problem =
+                        kind_ == LaunchFileKind::ExeXml
+                            ? Raise(ProblemKind::BadSwitchValue, open.begin, block)
+                            : deferredForExe.emplace_back();
+                    problem.kind = ProblemKind::BadSwitchValue;
+                    problem.offset = open.begin;
+                    problem.block = block;
+                    problem.what = "NewConsole";
                     problem.other = std::string(value);
                 }
                 break;
@@ -541,12 +560,11 @@ CheckResult CheckDllXml(std::string_view bytes, LaunchFileKind kind) {
     result.checkedAs = kind != LaunchFileKind::Auto ? kind
                        : rules.exeByFilename        ? LaunchFileKind::ExeXml
                                                     : LaunchFileKind::DllXml;
-    if (result.checkedAs == LaunchFileKind::DllXml) {
-        for (RawProblem& problem : rules.deferred) {
-            ++rules.counts[static_cast<int>(Severity::Warning)];
-            if (rules.problems.size() < kMaxListedProblems) {
-                rules.problems.push_back(std::move(problem));
-            }
+    for (RawProblem& problem :
+         result.checkedAs == LaunchFileKind::DllXml ? rules.deferred : rules.deferredForExe) {
+        ++rules.counts[static_cast<int>(Severity::Warning)];
+        if (rules.problems.size() < kMaxListedProblems) {
+            rules.problems.push_back(std::move(problem));
         }
     }
     if (rules.notTextProblem != npos) {

@@ -154,6 +154,39 @@ char32_t Windows1252Character(unsigned char byte) {
     return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : byte;
 }
 
+std::string Utf8Of(char32_t c) {
+    std::string bytes;
+    const auto byte = [&bytes](char32_t bits) { bytes += static_cast<char>(bits); };
+    if (c < 0x80) {
+        byte(c);
+    } else if (c < 0x800) {
+        byte(0xC0 | (c >> 6));
+        byte(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        byte(0xE0 | (c >> 12));
+        byte(0x80 | ((c >> 6) & 0x3F));
+        byte(0x80 | (c & 0x3F));
+    } else {
+        byte(0xF0 | (c >> 18));
+        byte(0x80 | ((c >> 12) & 0x3F));
+        byte(0x80 | ((c >> 6) & 0x3F));
+        byte(0x80 | (c & 0x3F));
+    }
+    return bytes;
+}
+
+std::optional<unsigned char> Windows1252ByteOf(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
+        return static_cast<unsigned char>(c);
+    }
+    for (unsigned byte = 0x80; byte < 0xA0; ++byte) {
+        if (Windows1252Character(static_cast<unsigned char>(byte)) == c) {
+            return static_cast<unsigned char>(byte);
+        }
+    }
+    return std::nullopt;
+}
+
 Utf8Character DecodeUtf8(const unsigned char* bytes, std::size_t size) {
     Utf8Character result;
     if (size == 0) {

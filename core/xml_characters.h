@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace tavlo {
 
@@ -30,6 +32,12 @@ struct Utf8Character {
     std::size_t length = 0;
 };
 Utf8Character DecodeUtf8(const unsigned char* bytes, std::size_t size);
+
+// The UTF-8 bytes of a code point (up to U+10FFFF).
+std::string Utf8Of(char32_t c);
+
+// The byte of windows-1252 that stands for a character, or none.
+std::optional<unsigned char> Windows1252ByteOf(char32_t c);
 
 // True for the code points XML allows in text.
 bool IsXmlCharacter(char32_t c);

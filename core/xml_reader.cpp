@@ -307,7 +307,18 @@ inline std::size_t XmlReader::Reference(std::size_t at) {
             problem.count = 1;  // complete, but names no allowed character
             Collect(t_.substr(at, q - at));
         } else {
-            Collect(value < 0x100 ? std::string(1, static_cast<char>(value)) : "?");
+            // The character in the file's own encoding, as a name reads it.
+            std::string character = "?";
+            if (encoding_ == XmlEncoding::Utf8) {
+                character = Utf8Of(value);
+            } else if (encoding_ == XmlEncoding::Latin1) {
+                if (value < 0x100) {
+                    character = std::string(1, static_cast<char>(value));
+                }
+            } else if (const std::optional<unsigned char> byte = Windows1252ByteOf(value)) {
+                character = std::string(1, static_cast<char>(*byte));
+            }
+            Collect(character);
         }
         return q;
     }

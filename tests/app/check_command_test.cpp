@@ -141,8 +141,8 @@ TEST(CheckCommandTest, ExeXmlIsCheckedAsOne) {
     fs.Put("/fsx/dll.xml", entry);
     EXPECT_EQ(Check(fs, {"--check", "/fsx/EXE.xml"}).out, "");
     EXPECT_EQ(Check(fs, {"--check", "/fsx/dll.xml"}).out,
-              "/fsx/dll.xml:2:43: warning: the simulator does not know the element <CommandLine> "
-              "in the block \"A\" and ignores it\n");
+              "/fsx/dll.xml:2:43: warning: <CommandLine> belongs in exe.xml, not in dll.xml: the "
+              "simulator ignores it in the block \"A\"\n");
 }
 
 #ifndef _WIN32

@@ -402,8 +402,20 @@ const std::vector<FaultCase>& FaultTable() {
         {"exe.xml's elements in a dll.xml",
          Doc("<Launch.Addon><Name>A</Name><Path>p</Path><NewConsole>True</NewConsole>"
              "</Launch.Addon>\r\n"),
-         {"2:43: warning: the simulator does not know the element <NewConsole> in the block "
-          "\"A\" and ignores it"}},
+         {"2:43: warning: <NewConsole> belongs in exe.xml, not in dll.xml: the simulator ignores "
+          "it in the block \"A\""}},
+        {"dll.xml's elements in an exe.xml",
+         Doc("<Filename>exe.xml</Filename>\r\n<Launch.Addon><Name>A</Name><Path>p</Path>"
+             "<DllStartName>s</DllStartName><DllStopName/></Launch.Addon>\r\n"),
+         {"3:43: warning: <DllStartName> belongs in dll.xml, not in exe.xml: the simulator "
+          "ignores it in the block \"A\"",
+          "3:73: warning: <DllStopName> belongs in dll.xml, not in exe.xml: the simulator "
+          "ignores it in the block \"A\""}},
+        {"NewConsole neither True nor False",
+         Doc("<Filename>exe.xml</Filename>\r\n<Launch.Addon><Name>A</Name><Path>p</Path>"
+             "<NewConsole>Yes</NewConsole></Launch.Addon>\r\n"),
+         {"3:43: warning: <NewConsole> holds \"Yes\", but the simulator understands only True "
+          "or False"}},
         {"block tag in another letter case",
          Doc("<launch.addon><Name>A</Name><Path>p</Path></launch.addon>\r\n"),
          {"2:1: warning: the simulator does not know <launch.addon>; element names are "
@@ -689,7 +701,12 @@ TEST(DllXmlCheckTest, ExeXmlKnowsItsOwnElements) {
     const CheckResult byContent = CheckDllXml(exe);
     EXPECT_EQ(byContent.checkedAs, LaunchFileKind::ExeXml);
     EXPECT_THAT(Report(byContent), IsEmpty());
-    EXPECT_EQ(Report(CheckDllXml(exe, LaunchFileKind::DllXml)).size(), 2u);
+    // Checked as a dll.xml, each is said to be exe.xml's (not a misspelling).
+    EXPECT_THAT(Report(CheckDllXml(exe, LaunchFileKind::DllXml)),
+                ElementsAre("3:43: warning: <CommandLine> belongs in exe.xml, not in dll.xml: the "
+                            "simulator ignores it in the block \"A\"",
+                            "3:72: warning: <NewConsole> belongs in exe.xml, not in dll.xml: the "
+                            "simulator ignores it in the block \"A\""));
 
     const std::string unnamed =
         Doc("<Launch.Addon><Name>A</Name><Path>p</Path>"
@@ -698,10 +715,47 @@ TEST(DllXmlCheckTest, ExeXmlKnowsItsOwnElements) {
     EXPECT_EQ(Report(CheckDllXml(unnamed)).size(), 1u);
     EXPECT_THAT(Report(CheckDllXml(unnamed, LaunchFileKind::ExeXml)), IsEmpty());
 
+    // Each kind's elements and values, by the kind the file is checked as
+    // (a dll.xml does not judge exe.xml's NewConsole, which it ignores).
+    const std::string both =
+        Doc("<Launch.Addon><Name>A</Name><Path>p</Path><DllStartName>s</DllStartName>"
+            "<NewConsole>maybe</NewConsole></Launch.Addon>\r\n");
+    EXPECT_THAT(Report(CheckDllXml(both, LaunchFileKind::ExeXml)),
+                ElementsAre("2:43: warning: <DllStartName> belongs in dll.xml, not in exe.xml: the "
+                            "simulator ignores it in the block \"A\"",
+                            "2:73: warning: <NewConsole> holds \"maybe\", but the simulator "
+                            "understands only True or False"));
+    EXPECT_THAT(Report(CheckDllXml(both, LaunchFileKind::DllXml)),
+                ElementsAre("2:73: warning: <NewConsole> belongs in exe.xml, not in dll.xml: the "
+                            "simulator ignores it in the block \"A\""));
+    EXPECT_EQ(Report(CheckDllXml(both)), Report(CheckDllXml(both, LaunchFileKind::DllXml)));
+
     EXPECT_EQ(LaunchFileKindOfPath("C:\\FSX\\EXE.XML"), LaunchFileKind::ExeXml);
     EXPECT_EQ(LaunchFileKindOfPath("/fsx/exe.xml.orig"), LaunchFileKind::ExeXml);
     EXPECT_EQ(LaunchFileKindOfPath("/fsx/dll.xml"), LaunchFileKind::Auto);
     EXPECT_EQ(LaunchFileKindOfPath("/fsx/myexe.xml"), LaunchFileKind::Auto);
+}
+
+// The newer simulators' exe.xml: a UTF-8 header and Type="SimConnect" on
+// the root are no problem; its names are read as UTF-8, a character
+// reference too, and the file is an exe.xml by its <Filename>.
+TEST(DllXmlCheckTest, NewerSimulatorsExeXmlIsClean) {
+    const std::string bytes = Fixture("exe_xml_msfs_utf8.xml");
+    const CheckResult result = CheckDllXml(bytes);
+    EXPECT_THAT(Report(result), IsEmpty());
+    EXPECT_EQ(result.checkedAs, LaunchFileKind::ExeXml);
+    ASSERT_EQ(result.blocks.size(), 2u);
+    EXPECT_EQ(result.blocks[0].name, "Flughafen Z\xC3\xBCrich Tower");
+    EXPECT_EQ(result.blocks[1].name, "K\xC3\xBChlschrank & Co");
+    // Under a windows-1252 header a reference is that code page's byte.
+    const CheckResult ansi = CheckDllXml(
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n" +
+        Doc("<Launch.Addon><Name>K&#252;hl &#x20AC;</Name><Path>p.dll</Path></Launch.Addon>\r\n"));
+    ASSERT_EQ(ansi.blocks.size(), 1u);
+    EXPECT_EQ(ansi.blocks[0].name, "K\xFChl \x80");
+#ifdef TAVLO_TEST_WITH_EXPAT
+    EXPECT_EQ(test::ExpatWellFormed(bytes), true);
+#endif
 }
 
 TEST(DllXmlCheckTest, LinesEndAtCrLfLfAndLoneCr) {
