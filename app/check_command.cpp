@@ -56,11 +56,13 @@ int RunCheckCommand(const std::vector<std::string>& args, FileSystem& fs,
         CheckResult result;
         try {
             result = CheckDllXml(bytes, LaunchFileKindOfPath(path));
-            // In a simulator's folder: what the simulator finds of its modules.
-            if (const std::optional<SimulatorSurroundings> surroundings =
-                    SurroundingsOfLaunchFile(fs, path)) {
-                AddEnvironmentProblems(result, bytes, fs, *surroundings);
-            }
+            // In a simulator's folder: what the simulator finds of its
+            // modules. Elsewhere: what a settings file beside it says.
+            const std::optional<SimulatorSurroundings> surroundings =
+                SurroundingsOfLaunchFile(fs, path);
+            AddEnvironmentProblems(
+                result, bytes, fs,
+                surroundings ? *surroundings : SurroundingsByFolderName(fs, path));
         } catch (const std::bad_alloc&) {
             err += "tavlo: cannot check " + path + ": there is not enough memory for it\n";
             status = 2;

@@ -5,6 +5,7 @@
 #include "core/check_sentences.h"
 #include "core/distrusted_modules.h"
 #include "core/module_file_check.h"
+#include "core/trust_list.h"
 
 namespace tavlo {
 
@@ -12,6 +13,14 @@ void AddEnvironmentProblems(CheckResult& result, std::string_view /*bytes*/, Fil
                             const SimulatorSurroundings& surroundings) {
     AddModuleFileProblems(result, fs, surroundings);
     AddDistrustedModules(result, fs, surroundings);
+}
+
+SimulatorSurroundings SurroundingsByFolderName(const FileSystem& fs,
+                                               const std::string& launchFilePath) {
+    SimulatorSurroundings surroundings;
+    surroundings.launchFileFolder = FolderOf(fs, launchFilePath);
+    surroundings.place = PlaceEndingFolder(surroundings.launchFileFolder);
+    return surroundings;
 }
 
 void AddProblem(CheckResult& result, const RawProblem& raw) {

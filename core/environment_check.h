@@ -43,6 +43,14 @@ struct SimulatorSurroundings {
 void AddEnvironmentProblems(CheckResult& result, std::string_view bytes, FileSystem& fs,
                             const SimulatorSurroundings& surroundings);
 
+// The surroundings of a launch file as its folder's names alone tell them:
+// the first place whose folder names end the file's folder (or none), not
+// located, so of the surroundings' problems only the trust warnings of a
+// settings file beside the file come. For a file in no place's folder, or a
+// system that cannot work the surroundings out.
+SimulatorSurroundings SurroundingsByFolderName(const FileSystem& fs,
+                                               const std::string& launchFilePath);
+
 // Adds one problem to a check: raw's kind, block, offset (of the file's
 // bytes), line and column, what, other and count; its sentence is made from
 // them. It stands after the problems at or before its offset; past the

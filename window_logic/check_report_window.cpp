@@ -29,12 +29,8 @@ CheckReportWindow::CheckReportWindow(MessageBox& messages, FileSystem& files,
       text_(std::move(text)),
       baseTemplate_(std::move(baseTemplate)),
       history_(history) {
-    if (surroundings) {
-        surroundings_ = std::move(*surroundings);
-    } else {
-        surroundings_.launchFileFolder = FolderOf(files_, dllXmlPath_);
-        surroundings_.place = PlaceEndingFolder(surroundings_.launchFileFolder);
-    }
+    surroundings_ =
+        surroundings ? std::move(*surroundings) : SurroundingsByFolderName(files_, dllXmlPath_);
     Check();
 }
 
