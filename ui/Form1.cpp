@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPixmap>
@@ -369,6 +370,13 @@ std::optional<std::string> Form1::AskText(const std::string& title, const std::s
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextValue(QString());
     dialog.setModal(true);
+    // Plain buttons in the window's own font, as its message boxes have.
+    // The dialog makes its buttons when first asked about them.
+    dialog.setFont(font());
+    static_cast<void>(dialog.okButtonText());
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        button->setIcon(QIcon());
+    }
     if (askText) {
         askText(dialog);
     } else {

@@ -202,6 +202,7 @@ TEST_F(Form5View, CheckpointAsksForANote) {
         EXPECT_EQ(question.windowTitle().toStdString(), "Checkpoint");
         EXPECT_THAT(question.labelText().toStdString(), HasSubstr("before installing X"));
         EXPECT_EQ(question.textValue(), QString());
+        EXPECT_EQ(question.font(), form->font());
         question.setTextValue(QStringLiteral("after the update"));
         accept ? question.accept() : question.reject();
     };
