@@ -41,9 +41,12 @@ protected:
     void SetUp() override {
         h.WriteBaseXml();
         h.WriteDllXml(kDllXml);
-        // Drive c: of a prefix, with the simulator's folder and its module.
-        drives.write("c:/FSX/Modules/FSUIPC4.dll", "MZ");
+        // On Windows the simulator's folder itself; elsewhere drive c: of a
+        // prefix, with the simulator's folder in it.
+        drives.write(windows() ? "FSX/Modules/FSUIPC4.dll" : "c:/FSX/Modules/FSUIPC4.dll", "MZ");
     }
+
+    bool windows() const { return h.files->Separator() == '\\'; }
 
     // The simulator's surroundings as the system would give them for the
     // window's dll.xml, with drives in place of the prefix's dosdevices.
@@ -53,8 +56,12 @@ protected:
         }
         SimulatorSurroundings s;
         s.launchFileFolder = FolderOf(*h.files, path);
-        s.simulatorFolder = "C:\\FSX";
-        s.dosDevices = drives.path();
+        if (windows()) {
+            s.simulatorFolder = drives.path() + "\\FSX";
+        } else {
+            s.simulatorFolder = "C:\\FSX";
+            s.dosDevices = drives.path();
+        }
         s.located = true;
         return s;
     }

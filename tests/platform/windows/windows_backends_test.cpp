@@ -15,9 +15,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/dll_xml_check.h"
+#include "core/environment_check.h"
 #include "core/registry_access.h"
 #include "core/text_rules.h"
 #include "file_dialog_record.h"
@@ -29,6 +32,8 @@
 #include "platform/native_file_system.h"
 #include "platform/registry_backend.h"
 #include "platform/shell_folder.h"
+#include "platform/simulator_folder.h"
+#include "platform/windows/simulator_folder_windows.h"
 #include "tests/support/temp_folder.h"
 
 namespace tavlo {
@@ -437,6 +442,96 @@ TEST_F(WindowsRegistryTest, OperationsWithoutAKeyReportAStatus) {
     // What the check does when opening failed: it goes on with handle 0.
     EXPECT_NE(registry_.RegQueryDword(kNoKey, "State"), kErrorSuccess);
     EXPECT_NE(registry_.RegSetDword(kNoKey, "State", {1, 0, 0, 0}), kErrorSuccess);
+}
+
+// The simulator's folder as its registry key gives it: REG_SZ and
+// REG_EXPAND_SZ as they stand, up to a NUL; nothing of another type.
+TEST_F(WindowsRegistryTest, SimulatorFolderStringsAreReadAsTheyStand) {
+    Put("AppPath", REG_SZ, std::string("C:\\Program Files\\FSX\\\0", 23));
+    Put("Expanded", REG_EXPAND_SZ, std::string("%ProgramFiles%\\FSX\0", 19));
+    Put("NoNul", REG_SZ, "D:\\P3D");
+    Put("Inner", REG_SZ, std::string("C:\\A\0B\0", 7));
+    Put("Long", REG_SZ, std::string(3000, 'x'));
+    Put("Dword", REG_DWORD, std::string("\x01\x00\x00\x00", 4));
+    SystemRegistryStrings strings;
+    const struct {
+        const char* name;
+        std::optional<std::string> text;
+    } cases[] = {
+        {"AppPath", "C:\\Program Files\\FSX\\"},
+        {"Expanded", "%ProgramFiles%\\FSX"},
+        {"NoNul", "D:\\P3D"},
+        {"Inner", "C:\\A"},
+        {"Long", std::string(3000, 'x')},
+        {"Dword", std::nullopt},
+        {"Missing", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(strings.String(RegistryRoot::CurrentUser, kScratch, c.name), c.text) << c.name;
+    }
+    EXPECT_EQ(strings.String(RegistryRoot::CurrentUser, "Software\\TavloTest\\None", "AppPath"),
+              std::nullopt);
+    EXPECT_EQ(strings.String(RegistryRoot::LocalMachine, kScratch, "AppPath"), std::nullopt);
+}
+
+// A dll.xml in FSX's folder under the shell's application data: the
+// simulator's folder from FSX's key, and its modules judged there.
+TEST(WindowsSimulatorFolderTest, ALaunchFileInFsxsFolderIsJudgedInTheSimulatorsFolder) {
+    constexpr const char* kFsxKey = "Software\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0";
+    HKEY existing = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kFsxKey, 0, KEY_READ, &existing) == ERROR_SUCCESS) {
+        RegCloseKey(existing);
+        GTEST_SKIP() << "this machine has FSX's key; the test leaves it alone";
+    }
+    TempFolder simulator;
+    simulator.write("Modules\\FSUIPC4.dll", "MZ");
+    simulator.write("Gauges\\a.gau", "");
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kFsxKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    const std::string folder = simulator.path() + "\\";
+    RegSetValueExA(key, "AppPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                   static_cast<DWORD>(folder.size() + 1));
+    RegCloseKey(key);
+
+    NativeFileSystem fs;
+    const std::string appData = GetSpecialFolderPath(kCsidlAppData, kShgfpTypeCurrent);
+    ASSERT_FALSE(appData.empty());
+    // The file need not be there: its path tells the place.
+    const std::optional<SimulatorSurroundings> surroundings =
+        SurroundingsOfLaunchFile(fs, appData + "\\microsoft\\fsx\\dll.xml");
+    const std::optional<SimulatorSurroundings> elsewhere =
+        SurroundingsOfLaunchFile(fs, simulator.file("dll.xml"));
+    // What the test made: the key, and its parent when it holds no other.
+    RegDeleteTreeA(HKEY_CURRENT_USER, kFsxKey);
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Microsoft\\Microsoft Games\\Flight Simulator");
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Microsoft\\Microsoft Games");
+    ASSERT_TRUE(surroundings.has_value());
+    EXPECT_FALSE(elsewhere.has_value());
+    EXPECT_EQ(surroundings->place->simulator, "FSX");
+    EXPECT_EQ(surroundings->simulatorFolder, folder);
+    EXPECT_TRUE(surroundings->dosDevices.empty());
+
+    const std::string text =
+        "<SimBase.Document Type=\"Launch\" version=\"1,0\">\r\n"
+        "<Launch.Addon><Name>A</Name><Path>Modules\\FSUIPC4.dll</Path></Launch.Addon>\r\n"
+        "<Launch.Addon><Name>B</Name><Path>Modules\\gone.dll</Path></Launch.Addon>\r\n"
+        "<Launch.Addon><Name>C</Name><Path>" +
+        simulator.path() +
+        "\\Gauges</Path></Launch.Addon>\r\n"
+        "</SimBase.Document>\r\n";
+    CheckResult result = CheckDllXml(text);
+    AddEnvironmentProblems(result, text, fs, *surroundings);
+    std::vector<ProblemKind> kinds;
+    std::vector<std::size_t> lines;
+    for (const Problem& problem : result.problems) {
+        kinds.push_back(problem.kind);
+        lines.push_back(problem.line);
+    }
+    EXPECT_EQ(kinds,
+              (std::vector<ProblemKind>{ProblemKind::ModuleMissing, ProblemKind::ModuleIsFolder}));
+    EXPECT_EQ(lines, (std::vector<std::size_t>{3, 4}));
 }
 
 }  // namespace
