@@ -204,6 +204,9 @@ private:
     std::string templateFailure_;
     LaunchFileKind kind_ = LaunchFileKind::DllXml;
     std::string libraryFolder_ = services_.appFolder;
+    // The build list of the other kind, as it was when that kind was left:
+    // it comes back when a file of that kind is chosen again.
+    std::vector<std::string> otherKindBuild_;
     std::vector<std::string> temporaryFileFolders_;
     bool disableCaptionIsEnable_ = false;
 };

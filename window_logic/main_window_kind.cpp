@@ -1,5 +1,7 @@
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/dll_xml_repair.h"
 #include "core/launch_file_kind.h"
@@ -74,14 +76,20 @@ void MainWindow::SwitchToKindOf(const std::string& path) {
         return;
     }
     SetKind(kind);
-    // Nothing of the other kind's library stays: its names, the build list
-    // and the text shown.
+    // Nothing of the other kind's library stays: its names and the text
+    // shown go, its build list waits until that kind is chosen again, and
+    // this kind's build list comes back as it was left.
+    std::vector<std::string> build = std::move(otherKindBuild_);
+    otherKindBuild_ = build_.names;
     ClearEntries(WindowList::Library);
     ClearEntries(WindowList::Build);
     ShowSectionText(std::string());
     SetActiveList(WindowList::Library);
     ReadTemplate();
     const std::exception_ptr scan = LoadLibrary(extractMode_);
+    for (const std::string& name : build) {
+        AddEntry(WindowList::Build, name);
+    }
     if (templateRead_ && !library_.names.empty()) {
         Select(WindowList::Library, 0);
     }

@@ -160,7 +160,7 @@ TEST_F(ExeXmlLibrary, ChoosingAnotherKindSwitchesTheLibraryTheTemplateAndTheBuil
     EXPECT_EQ(window.launchFileKind(), LaunchFileKind::ExeXml);
     EXPECT_EQ(window.libraryFolder(), exeFolder());
     EXPECT_THAT(h.view.library.entries, ElementsAre("Tool", "Viewer"));
-    EXPECT_THAT(h.view.build.entries, IsEmpty());  // Alpha is a dll.xml block
+    EXPECT_THAT(h.view.build.entries, IsEmpty());  // Alpha waits for a dll.xml
     EXPECT_EQ(h.view.sectionText, EveryFieldBlock("Tool"));
     // The exe.xml library starts with the frame the program ships.
     EXPECT_EQ(h.Read(ExeFile("base.xml")), kStandardExeXml);
@@ -168,7 +168,8 @@ TEST_F(ExeXmlLibrary, ChoosingAnotherKindSwitchesTheLibraryTheTemplateAndTheBuil
     EXPECT_THAT(h.messages.texts(), IsEmpty());
     EXPECT_FALSE(window.enabled(MainCommand::PreviewSave));
 
-    // Another exe.xml keeps the build list; a dll.xml brings its own back.
+    // Another exe.xml keeps the build list; a dll.xml brings its own back,
+    // and an exe.xml after it the exe.xml one.
     h.MoveRight({"Viewer"});
     const std::string p3dExe = FsxFile("other-exe.xml");  // its root says exe.xml
     Put(p3dExe, ExeXml(""));
@@ -179,9 +180,14 @@ TEST_F(ExeXmlLibrary, ChoosingAnotherKindSwitchesTheLibraryTheTemplateAndTheBuil
     Browse(window, h.dllXmlPath());
     EXPECT_EQ(window.launchFileKind(), LaunchFileKind::DllXml);
     EXPECT_THAT(h.view.library.entries, ElementsAre("Alpha"));
-    EXPECT_THAT(h.view.build.entries, IsEmpty());
+    EXPECT_THAT(h.view.build.entries, ElementsAre("Alpha"));
     EXPECT_EQ(h.view.sectionText, kDllSection);
     EXPECT_EQ(window.baseTemplate(), kBaseXml);
+    EXPECT_TRUE(window.enabled(MainCommand::PreviewSave));
+
+    Browse(window, exeXmlPath());
+    EXPECT_THAT(h.view.library.entries, ElementsAre("Tool", "Viewer"));
+    EXPECT_THAT(h.view.build.entries, ElementsAre("Viewer"));
     EXPECT_THAT(h.messages.texts(), IsEmpty());
 }
 
