@@ -1,5 +1,8 @@
 #include "core/launch_file_finder.h"
 
+#include <map>
+#include <utility>
+
 #include "core/program_file_names.h"
 
 namespace tavlo {
@@ -23,6 +26,16 @@ std::string_view LaunchFileName(LaunchFileKind kind) {
 std::vector<FoundLaunchFile> FindLaunchFiles(FileSystem& fs,
                                              const std::vector<KnownFolderPaths>& roots) {
     std::vector<FoundLaunchFile> found;
+    // Many places share their first folders ("Lockheed Martin" holds ten):
+    // each is matched once, not once for each place below it.
+    std::map<std::pair<std::string, std::string>, std::string> matched;
+    const auto match = [&fs, &matched](const std::string& folder, std::string_view name) {
+        auto [at, added] = matched.try_emplace({folder, std::string(name)});
+        if (added) {
+            at->second = fs.MatchName(folder, std::string(name));
+        }
+        return at->second;
+    };
     for (const KnownFolderPaths& root : roots) {
         for (const SimulatorPlace& place : SimulatorPlaces()) {
             std::string folder = root.Of(place.knownFolder);
@@ -30,7 +43,7 @@ std::vector<FoundLaunchFile> FindLaunchFiles(FileSystem& fs,
                 continue;
             }
             for (std::string_view name : place.folder) {
-                folder = JoinPath(fs, folder, fs.MatchName(folder, std::string(name)));
+                folder = JoinPath(fs, folder, match(folder, name));
             }
             for (const auto& [present, kind] : {std::pair{place.dllXml, LaunchFileKind::DllXml},
                                                 std::pair{place.exeXml, LaunchFileKind::ExeXml}}) {

@@ -44,6 +44,8 @@ if [ "$only" != windows ]; then
   run tavlo_dll_xml_check_bench dll_xml_check --benchmark_enable_random_interleaving=true
   # The comparison of two launch files and the check of both alternate in pairs.
   run tavlo_comparison_bench comparison
+  # The search for launch files and the stats of the places it looks at, in pairs.
+  run tavlo_launch_file_search_bench launch_file_search
   # The tries of other ways to sync the program's batch take a quarter of an
   # hour more: TAVLO_BENCH_SYNC_TRIES=1 runs them too.
   if [ "${TAVLO_BENCH_SYNC_TRIES:-0}" = 1 ]; then

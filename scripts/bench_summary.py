@@ -210,6 +210,14 @@ print("Comparison of two launch files, 100,000 blocks each:")
 compare_ratio, compare_spread = paired("BM_ComparisonBesideChecks", 0, "ratio")
 check("the comparison / the check of both files", compare_ratio, 1.5, spread=compare_spread)
 
+print("The search for launch files (~/.wine, two Steam roots, their libraries):")
+search_ratio, search_spread = paired("BM_SearchBesideStats", 0, "ratio")
+check("the search / a stat of each place it looks at", search_ratio, 20.0, spread=search_spread)
+searched, stated = counter("BM_SearchBesideStats", 0, "median_a"), counter(
+    "BM_SearchBesideStats", 0, "median_b")
+if searched and stated:
+    print(f"  the search {searched * 1e6:.0f} us, the stats {stated * 1e6:.0f} us")
+
 windows_startup()
 
 if failed:

@@ -28,22 +28,26 @@ std::string LoginName() {
 // Steam's library list is a few kilobytes; anything far larger is no such list.
 constexpr off_t kLargestSmallFile = off_t{16} << 20;
 
+// A stat first: most places looked at are not there, and realpath, which
+// reads every link on the way, is only for the folders that are.
 FolderLookup LookUpFolder(const std::string& path) {
     FolderLookup found;
-    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-        struct stat st {};
-        if (::stat(resolved, &st) == 0 && S_ISDIR(st.st_mode)) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISDIR(st.st_mode)) {
+            return found;
+        }
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
             found.outcome = FolderLookup::Outcome::Folder;
             found.resolved = resolved;
+            std::free(resolved);
+            return found;
         }
-        std::free(resolved);
-        return found;
     }
     const int error = errno;
     if (error == ELOOP) {
         found.outcome = FolderLookup::Outcome::LinkLoop;
     } else if (error == ENOENT || error == ENOTDIR) {
-        struct stat st {};
         if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
             found.outcome = FolderLookup::Outcome::DanglingLink;
         }
