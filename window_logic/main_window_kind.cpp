@@ -11,6 +11,10 @@
 namespace tavlo {
 
 LaunchFileKind MainWindow::KindOf(const std::string& path) {
+    // A name that tells the kind spares reading the file.
+    if (LaunchFileKindOfPath(path) != LaunchFileKind::Auto) {
+        return KindOfLaunchFile(path, {});
+    }
     FileSystem& files = *services_.files;
     std::string bytes;
     try {
