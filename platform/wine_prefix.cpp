@@ -171,6 +171,12 @@ private:
         }
         for (std::size_t i = 0; i < libraries.size(); ++i) {
             const std::string library = i == 0 ? root : WithoutTrailingSlashes(libraries[i]);
+            // A library is a whole path; a relative one (or a Windows one, "D:\\Steam",
+            // from a list copied over) would be looked for wherever Tavlo runs.
+            if (i != 0 && (libraries[i].empty() || libraries[i].front() != '/')) {
+                Skip(SkipReason::MissingLibrary, libraries[i]);
+                continue;
+            }
             const FolderLookup at = i == 0 ? found : LookUp(library.empty() ? "/" : library);
             if (SkipBroken(at, library)) {
                 continue;

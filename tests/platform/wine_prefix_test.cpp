@@ -329,7 +329,9 @@ TEST(WineLaunchFilePlacesTest, EverySteamLibraryOnceAndEveryBrokenPlaceSaid) {
                "\t\"3\" { \"path\" \"/media/usb/SteamLibrary\" }\n"
                "\t\"4\" { \"path\" \"/mnt/old\" }\n"
                "\t\"5\" { \"path\" \"/mnt/loop1\" }\n"
-               "\t\"6\" { \"path\" \"/root/steam\" }\n}\n");
+               "\t\"6\" { \"path\" \"/root/steam\" }\n"
+               "\t\"7\" { \"path\" \"D:\\\\Steam\" }\n"
+               "\t\"8\" { \"path\" \"steamapps/..\" }\n}\n");
     // Damaged after its first library: that one is searched.
     tree.files[flatpak + "/steamapps/libraryfolders.vdf"] =
         ReadOf("\"libraryfolders\" { \"0\" { \"path\" \"/srv/steam\" } \"1\" { \"path");
@@ -362,6 +364,8 @@ TEST(WineLaunchFilePlacesTest, EverySteamLibraryOnceAndEveryBrokenPlaceSaid) {
                   "3 | /mnt/old | ",
                   "4 | /mnt/loop1 | ",
                   "5 | /root/steam | Permission denied",
+                  "2 | D:\\Steam | ",
+                  "2 | steamapps/.. | ",
                   "0 | " + debian + "/steamapps/libraryfolders.vdf | Permission denied",
                   "1 | " + flatpak + "/steamapps/libraryfolders.vdf | ",
               }));
