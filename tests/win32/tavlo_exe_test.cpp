@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/simulator_places.h"
 #include "tavlo/version_numbers.h"
 #include "tests/support/temp_folder.h"
 #include "tests/win32/form1_fixture.h"
@@ -286,44 +287,70 @@ std::string ShellFolder(int csidl) {
     return path;
 }
 
-// "tavlo --list" finds the launch files under the folders the shell reports,
-// in the order of the simulators' table, names in another letter case too.
+// "tavlo --list" finds the launch files under the folders the shell reports:
+// every place of the simulators' table, in its order, names in another
+// letter case too.
 TEST(TavloExe, ListNamesTheLaunchFilesUnderTheShellsFolders) {
     const std::string roaming = ShellFolder(CSIDL_APPDATA);
     const std::string local = ShellFolder(CSIDL_LOCAL_APPDATA);
     const std::string common = ShellFolder(CSIDL_COMMON_APPDATA);
-    const std::string msfs2024 = roaming + "\\Microsoft Flight Simulator 2024";
-    const std::string msfs2020 =
-        local + "\\Packages\\Microsoft.FlightSimulator_8wekyb3d8bbwe\\LocalCache";
+    // Files named in other letters than the simulators write them.
     const std::string p3d = common + "\\Lockheed Martin\\Prepar3D v5";
-    const std::vector<std::pair<std::string, std::string>> files = {
-        {msfs2024, "exe.xml"}, {msfs2020, "exe.xml"}, {p3d, "DLL.XML"}};
-    for (const auto& [folder, name] : files) {
+    const std::string fsxSe = roaming + "\\Microsoft\\FSX-SE";
+    const std::vector<std::pair<std::string, std::string>> renamed = {
+        {p3d + "\\dll.xml", "DLL.XML"}, {fsxSe + "\\exe.xml", "Exe.Xml"}};
+    std::vector<std::string> created;
+    std::vector<std::string> lines;
+    for (const SimulatorPlace& place : SimulatorPlaces()) {
+        std::string folder = place.knownFolder == KnownFolder::AppData        ? roaming
+                             : place.knownFolder == KnownFolder::LocalAppData ? local
+                                                                              : common;
+        for (const std::string_view name : place.folder) {
+            folder += "\\" + std::string(name);
+        }
         fs::create_directories(folder);
-        std::FILE* file = std::fopen((folder + "\\" + name).c_str(), "wb");
-        ASSERT_NE(file, nullptr) << folder;
-        std::fclose(file);
+        for (const auto& [present, name] :
+             {std::pair{place.dllXml, "dll.xml"}, std::pair{place.exeXml, "exe.xml"}}) {
+            if (!present) {
+                continue;
+            }
+            std::string path = folder + "\\" + name;
+            lines.push_back(std::string(place.simulator) + "\t" + name + "\t" + path + "\n");
+            for (const auto& [listed, onDisk] : renamed) {
+                if (path == listed) {
+                    path = folder + "\\" + onDisk;
+                }
+            }
+            if (fs::exists(path)) {
+                continue;  // another test's: kept as it is
+            }
+            std::FILE* file = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(file, nullptr) << path;
+            std::fclose(file);
+            created.push_back(path);
+        }
     }
+    ASSERT_EQ(lines.size(), 28u);  // 12 places with both files, 4 of MSFS with exe.xml alone
     TempFolder here;
     const ExeRun run = RunTavloExe(here, "--list");
-    for (const auto& [folder, name] : files) {
-        fs::remove(folder + "\\" + name);
+    for (const std::string& path : created) {
+        fs::remove(path);
     }
     EXPECT_EQ(run.code, 0u) << run.err;
     std::string out = run.out;
     out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
     // Other launch files of the prefix may stand between these, never before.
-    const std::string lines[] = {
-        "Prepar3D v5 (all users)\tdll.xml\t" + p3d + "\\dll.xml\n",
-        "MSFS 2020 (Store)\texe.xml\t" + msfs2020 + "\\exe.xml\n",
-        "MSFS 2024 (Steam)\texe.xml\t" + msfs2024 + "\\exe.xml\n",
-    };
     std::size_t at = 0;
     for (const std::string& line : lines) {
         const std::size_t found = out.find(line, at);
         EXPECT_NE(found, std::string::npos) << line << "in\n" << out;
         at = found == std::string::npos ? at : found + line.size();
     }
+    EXPECT_NE(out.find("Prepar3D v5 (all users)\tdll.xml\t" + p3d + "\\dll.xml\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("MSFS 2024 (Steam)\texe.xml\t" + roaming +
+                       "\\Microsoft Flight Simulator 2024\\exe.xml\n"),
+              std::string::npos);
 }
 
 }  // namespace
