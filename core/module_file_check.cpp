@@ -20,6 +20,7 @@ void AddModuleFileProblems(CheckResult& result, FileSystem& fs,
     // The problems are made first and added after: AddProblem may move the
     // blocks' problems, not the blocks.
     std::vector<RawProblem> found;
+    HostPaths hostPaths(fs, surroundings.dosDevices);
     for (std::size_t i = 0; i < result.blocks.size(); ++i) {
         const AddonBlock& block = result.blocks[i];
         if (!block.hasPath) {
@@ -46,8 +47,7 @@ void AddModuleFileProblems(CheckResult& result, FileSystem& fs,
             case ModulePathForm::Unknown:
                 continue;
         }
-        const std::optional<std::string> host =
-            HostPathOf(fs, surroundings.dosDevices, windowsPath);
+        const std::optional<std::string> host = hostPaths.Of(windowsPath);
         if (!host) {
             continue;
         }

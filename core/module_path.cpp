@@ -3,6 +3,8 @@
 #include <cctype>
 #include <vector>
 
+#include "core/text_rules.h"
+
 namespace tavlo {
 namespace {
 
@@ -44,13 +46,17 @@ std::string JoinWindowsPath(std::string_view folder, std::string_view relative) 
 
 std::optional<std::string> HostPathOf(FileSystem& fs, const std::string& dosDevices,
                                       std::string_view windowsPath) {
+    return HostPaths(fs, dosDevices).Of(windowsPath);
+}
+
+std::optional<std::string> HostPaths::Of(std::string_view windowsPath) {
     const ModulePathForm form = FormOfModulePath(windowsPath);
     if (form != ModulePathForm::Absolute && form != ModulePathForm::Unc) {
         return std::nullopt;
     }
-    if (dosDevices.empty()) {
+    if (dosDevices_.empty()) {
         // Only a file system that reads Windows paths itself takes them.
-        if (fs.Separator() != '\\') {
+        if (fs_.Separator() != '\\') {
             return std::nullopt;
         }
         return std::string(windowsPath);
@@ -58,10 +64,6 @@ std::optional<std::string> HostPathOf(FileSystem& fs, const std::string& dosDevi
     if (form == ModulePathForm::Unc) {
         return std::nullopt;
     }
-    // Wine names the drives' entries in small letters ("c:"); one made by
-    // hand may have a capital.
-    const std::string drive{
-        static_cast<char>(std::tolower(static_cast<unsigned char>(windowsPath[0]))), ':'};
     // Windows takes out "." and ".." by the names alone, before it looks at
     // the disk ("C:\..\a.dll" is C:\a.dll), so they never lead out of the
     // drive through the link in dosdevices.
@@ -82,10 +84,42 @@ std::optional<std::string> HostPathOf(FileSystem& fs, const std::string& dosDevi
         }
         at = end + 1;
     }
-    std::string host = dosDevices + fs.Separator() + fs.MatchName(dosDevices, drive);
-    for (const std::string& name : names) {
-        const std::string folder = host;
-        host = folder + fs.Separator() + fs.MatchName(folder, name);
+    // Wine names the drives' entries in small letters ("c:"); one made by
+    // hand may have a capital.
+    std::string key{static_cast<char>(std::tolower(static_cast<unsigned char>(windowsPath[0]))),
+                    ':'};
+    auto found = folders_.find(key);
+    if (found == folders_.end()) {
+        found =
+            folders_.emplace(key, dosDevices_ + fs_.Separator() + fs_.MatchName(dosDevices_, key))
+                .first;
+    }
+    std::string host = found->second;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string lower = ToLowerAnsi(names[i]);
+        if (i + 1 == names.size()) {
+            // The last name: among the folder's files, listed once.
+            auto listed = files_.find(host);
+            if (listed == files_.end()) {
+                std::map<std::string, std::string> byName;
+                for (std::string& file : fs_.ListByExtension(host, "")) {
+                    std::string small = ToLowerAnsi(file);
+                    byName.emplace(std::move(small), std::move(file));
+                }
+                listed = files_.emplace(host, std::move(byName)).first;
+            }
+            const auto file = listed->second.find(lower);
+            return host + fs_.Separator() +
+                   (file != listed->second.end() ? file->second : names[i]);
+        }
+        key += '\\';
+        key += lower;
+        found = folders_.find(key);
+        if (found == folders_.end()) {
+            found =
+                folders_.emplace(key, host + fs_.Separator() + fs_.MatchName(host, names[i])).first;
+        }
+        host = found->second;
     }
     return host;
 }

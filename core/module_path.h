@@ -3,9 +3,11 @@
 // A module's <Path> as the simulator reads it: a Windows path, absolute or
 // relative to the simulator's own folder, and where it lies on this machine.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/file_system.h"
 
@@ -35,5 +37,28 @@ std::string JoinWindowsPath(std::string_view folder, std::string_view relative);
 // does a path of any other form.
 std::optional<std::string> HostPathOf(FileSystem& fs, const std::string& dosDevices,
                                       std::string_view windowsPath);
+
+// HostPathOf for many paths of one launch file: each folder is matched once,
+// and the files of a folder are listed once for all the names looked for in
+// it, so a file of many entries in a large folder costs no more than a
+// listing of that folder. A last name that matches no file of the folder is
+// kept as it is written (a folder of that name in other letters then reads
+// as missing).
+class HostPaths {
+public:
+    HostPaths(FileSystem& fs, std::string dosDevices)
+        : fs_(fs), dosDevices_(std::move(dosDevices)) {}
+
+    std::optional<std::string> Of(std::string_view windowsPath);
+
+private:
+    FileSystem& fs_;
+    std::string dosDevices_;
+    // Each Windows folder met ("c:\fsx\modules", in small letters) and
+    // where it lies.
+    std::map<std::string, std::string> folders_;
+    // The files of each folder listed, by their names in small letters.
+    std::map<std::string, std::map<std::string, std::string>> files_;
+};
 
 }  // namespace tavlo

@@ -247,6 +247,25 @@ TEST(ModuleFileCheckTest, ProblemsLandInFileOrderAndWithinTheList) {
     EXPECT_EQ(full.problems[kMaxListedProblems - 1].kind, ProblemKind::ModuleMissing);
 }
 
+// Many entries in one folder: the folder is listed once for all of their
+// names, not once for each name it does not hold as written.
+TEST(ModuleFileCheckTest, AFolderIsListedOnceForAllItsEntries) {
+    MemoryFileSystem fs = WineMachine();
+    std::vector<std::string> paths;
+    for (int i = 0; i < 50; ++i) {
+        paths.push_back("Modules\\gone" + std::to_string(i) + ".dll");
+        paths.push_back("C:\\fsx\\MODULES\\fsuipc4.DLL");
+    }
+    const std::string bytes = LaunchFile(paths);
+    CheckResult result = CheckDllXml(bytes);
+    const int before = fs.listings();
+    AddEnvironmentProblems(result, bytes, fs, Wine());
+    EXPECT_EQ(result.warnings, 50u);
+    // The folder of the modules, and the two names matched in other
+    // letters on the way to it (fsx, MODULES).
+    EXPECT_LE(fs.listings() - before, 3);
+}
+
 TEST(ModulePathTest, FormsOfPaths) {
     const std::pair<const char*, ModulePathForm> cases[] = {
         {"C:\\FSX\\a.dll", ModulePathForm::Absolute},
