@@ -30,8 +30,12 @@ public:
         std::optional<WineRegistryFile>& file = user ? user_ : system_;
         if (!file) {
             std::string text;
+            const std::string path = JoinPath(fs_, prefix_, user ? "user.reg" : "system.reg");
+            // Only a file is read: a pipe in its place would never end.
             try {
-                text = fs_.ReadAll(JoinPath(fs_, prefix_, user ? "user.reg" : "system.reg"));
+                if (fs_.KindOf(path) == EntryKind::File) {
+                    text = fs_.ReadAll(path);
+                }
             } catch (const FileError&) {
             }
             file = WineRegistryFile::Parse(text);

@@ -31,8 +31,8 @@ public:
 
 // The registry of a Wine prefix (ANSI path), read from its user.reg
 // (HKEY_CURRENT_USER) and system.reg (HKEY_LOCAL_MACHINE) through fs, each
-// once, when first asked. A file that cannot be read has no values; a text
-// the code page cannot hold is none.
+// once, when first asked. A file that cannot be read, or is no file (a
+// folder, a pipe), has no values; a text the code page cannot hold is none.
 std::unique_ptr<RegistryStrings> PrefixRegistryStrings(FileSystem& fs, std::string prefix);
 
 // The surroundings of the launch file at path (ANSI) among the places below

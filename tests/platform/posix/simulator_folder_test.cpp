@@ -155,7 +155,7 @@ TEST_F(WinePrefixTest, WithoutTheFolderInTheRegistryRelativePathsAreNotJudged) {
         "simulator cannot load it"};
     const std::vector<std::string> paths = {"Modules\\gone.dll", "C:\\gone.dll"};
     // The value empty, of another type, missing; the key's file damaged,
-    // a folder in its place, missing.
+    // missing, a folder or a pipe in its place.
     for (const std::string& value :
          {std::string("\"AppPath\"=\"\""), std::string("\"AppPath\"=dword:00000001"),
           std::string("\"Other\"=\"C:\\\\FSX\""), std::string("\"AppPath\"=\"C:\\\\FSX")}) {
@@ -165,6 +165,10 @@ TEST_F(WinePrefixTest, WithoutTheFolderInTheRegistryRelativePathsAreNotJudged) {
     stdfs::remove(prefix_ + "/user.reg");
     EXPECT_EQ(Check(paths), note);
     stdfs::create_directory(prefix_ + "/user.reg");
+    EXPECT_EQ(Check(paths), note);
+    // A pipe, which a read would wait on for ever.
+    stdfs::remove(prefix_ + "/user.reg");
+    ASSERT_EQ(::mkfifo((prefix_ + "/user.reg").c_str(), 0600), 0);
     EXPECT_EQ(Check(paths), note);
 }
 
