@@ -48,8 +48,8 @@ std::optional<SimulatorSurroundings> SurroundingsAmong(const FileSystem& fs,
 
 // The same on this system: on Windows among the shell's folders with the
 // registry; elsewhere in the Wine prefix the path lies in (its part before
-// "/drive_c/"), with that prefix's registry files and dosdevices read
-// through fs.
+// "/drive_c/"; a relative path from the current folder), with that prefix's
+// registry files and dosdevices read through fs.
 std::optional<SimulatorSurroundings> SurroundingsOfLaunchFile(FileSystem& fs,
                                                               const std::string& path);
 

@@ -1,6 +1,10 @@
+#include <unistd.h>
+
 #include <string>
+#include <vector>
 
 #include "core/text_rules.h"
+#include "platform/posix/code_page_posix.h"
 #include "platform/simulator_folder.h"
 
 namespace tavlo {
@@ -10,7 +14,17 @@ namespace tavlo {
 // folder of all users in drive_c/ProgramData, as the prefix's known folders
 // (platform/wine_prefix.cpp) are laid out.
 std::optional<SimulatorSurroundings> SurroundingsOfLaunchFile(FileSystem& fs,
-                                                              const std::string& path) {
+                                                              const std::string& given) {
+    // A path from the command line may be relative to the current folder.
+    std::string path = given;
+    if (!path.empty() && path.front() != '/') {
+        std::vector<char> buffer(4096);
+        if (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+            return std::nullopt;
+        }
+        const std::string current = SystemPathToAnsi(buffer.data());
+        path = current + (current.size() > 1 ? "/" : "") + path;
+    }
     constexpr std::string_view kDriveC = "/drive_c/";
     constexpr std::string_view kUsers = "users/";
     const std::size_t drive = path.rfind(kDriveC);

@@ -124,6 +124,16 @@ TEST_F(WinePrefixTest, ThePlaceTheFolderAndTheDrivesOfAFileInAPrefix) {
     EXPECT_EQ(p3d->place->simulator, "Prepar3D v4 (all users)");
     EXPECT_FALSE(p3d->simulatorFolder.has_value());
 
+    // A path relative to the current folder, as a command line gives it.
+    const stdfs::path current = stdfs::current_path();
+    stdfs::current_path(prefix_ + "/drive_c/users");
+    const std::optional<SimulatorSurroundings> relative =
+        SurroundingsOfLaunchFile(fs, "pilot/AppData/Roaming/Microsoft/FSX/dll.xml");
+    stdfs::current_path(current);
+    ASSERT_TRUE(relative.has_value());
+    EXPECT_EQ(relative->place->simulator, "FSX");
+    EXPECT_EQ(relative->launchFileFolder, appData_ + "/Microsoft/FSX");
+
     // Elsewhere: in the prefix but in no place's folder, or in no prefix.
     for (const std::string& path :
          {appData_ + "/Microsoft/FSX/backup/dll.xml", appData_ + "/dll.xml",
