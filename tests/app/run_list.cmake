@@ -121,6 +121,16 @@ elseif(MODE STREQUAL "steam")
   if(NOT err STREQUAL skip)
     message(FATAL_ERROR "error output: ${err}\nexpected: ${skip}")
   endif()
+  # "tavlo --check" alone: the same files in the same order, each empty file
+  # an error on its own line with its path; the worst status, 1.
+  execute_process(COMMAND ${TAVLO} --check RESULT_VARIABLE status OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  string(REGEX REPLACE "[^\t\n]*\t[^\t\n]*\t([^\n]*)\n" "\\1:1:1: error: the file is empty\n"
+         checked "${expected}")
+  if(NOT status EQUAL 1 OR NOT out STREQUAL checked OR NOT err STREQUAL skip)
+    message(FATAL_ERROR "--check: status ${status}\noutput:\n${out}\nexpected:\n${checked}\n"
+                        "error output: ${err}")
+  endif()
 elseif(MODE STREQUAL "nowhere")
   unset(ENV{HOME})
   list_files(2)
