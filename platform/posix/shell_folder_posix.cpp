@@ -48,7 +48,17 @@ FolderLookup LookUpFolder(const std::string& path) {
     if (error == ELOOP) {
         found.outcome = FolderLookup::Outcome::LinkLoop;
     } else if (error == ENOENT || error == ENOTDIR) {
-        if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // Not there, or below a link to nothing: the nearest part of the path
+        // that is there tells.
+        std::string part = path;
+        while (::lstat(part.c_str(), &st) != 0) {
+            const std::size_t slash = part.find_last_of('/');
+            if (slash == std::string::npos || slash == 0) {
+                return found;
+            }
+            part.resize(slash);
+        }
+        if (S_ISLNK(st.st_mode) && ::stat(part.c_str(), &st) != 0) {
             found.outcome = FolderLookup::Outcome::DanglingLink;
         }
     } else {

@@ -422,9 +422,12 @@ TEST(FindLaunchFilePlacesTest, TheSystemsLookUpsOnARealTree) {
     fs::create_directories(library + "/steamapps/compatdata/2537590");
     fs::create_symlink(library + "/steamapps/compatdata/2537590/pfx",
                        library + "/steamapps/compatdata/2537590/pfx");
+    // A third library through a link, with no game in it: nothing to say.
+    fs::create_directories(home.file("drive3"));
+    fs::create_symlink(home.file("drive3"), home.file("games"));
     home.write(".local/share/Steam/steamapps/libraryfolders.vdf",
                "\"libraryfolders\" { \"0\" { \"path\" \"" + native + "\" } \"1\" { \"path\" \"" +
-                   library + "\" } }\n");
+                   library + "\" } \"2\" { \"path\" \"" + home.file("games") + "\" } }\n");
     // The Debian root's list is a FIFO no one writes; the Flatpak's a device.
     const std::string debian = home.file(".steam/debian-installation");
     fs::create_directories(debian + "/steamapps");
@@ -443,6 +446,8 @@ TEST(FindLaunchFilePlacesTest, TheSystemsLookUpsOnARealTree) {
                                                   library + "/steamapps/compatdata/1250410/pfx"}));
     EXPECT_EQ(SkipLines(places.skipped),
               (std::vector<std::string>{
+                  // Below a link to nothing, and a link to itself.
+                  "3 | " + native + "/steamapps/compatdata/2537590/pfx | ",
                   "4 | " + library + "/steamapps/compatdata/2537590/pfx | ",
                   "0 | " + debian + "/steamapps/libraryfolders.vdf | it is not an ordinary file",
                   "0 | " + flatpak + "/steamapps/libraryfolders.vdf | it is not an ordinary file",
