@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QIcon>
@@ -80,7 +81,7 @@ void Form1::fitCaptionFont() {
         }
     }
     captions.push_back({Check1->text(), Check1->width() - kCheckBoxMargin, 0});
-    for (const QLabel* label : {Label2, Label3}) {
+    for (const QLabel* label : {Label2, Label3, Label4}) {
         captions.push_back({label->text(), label->width(), label->height()});
     }
     const auto fits = [&captions](const QFont& font) {
@@ -156,6 +157,16 @@ void Form1::createControls() {
     const QString listExtracted = QString::fromLatin1(kExtractModeBoxCaption);
     Check1 = Named(new QCheckBox(listExtracted, this), "Check1", listExtracted);
     Check1->setChecked(false);
+
+    // The launch files found; a screen reader names the list by its label.
+    const QString launchFile = QString::fromLatin1(kLaunchFileCaption);
+    Label4 = Named(new QLabel(launchFile, this), "Label4", launchFile);
+    Label4->setTextFormat(Qt::PlainText);
+    Label4->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Combo1 = Named(new QComboBox(this), "Combo1", launchFile);
+    Combo1->setEditable(false);
+    Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Label4->setBuddy(Combo1);
 }
 
 void Form1::createLists() {
@@ -193,6 +204,8 @@ void Form1::connectEvents() {
     List2->onDblClick = [this] { List2_DblClick(); };
     connect(Check1, &QCheckBox::clicked, this, &Form1::Check1_Click);
     connect(Text1, &QPlainTextEdit::textChanged, this, &Form1::Text1_Change);
+    // Only the user's choices: the logic's own changes of the list run none.
+    connect(Combo1, &QComboBox::activated, this, &Form1::Combo1_Click);
     for (const MainCommandRow& row : kMainCommands) {
         connect(ButtonOf(row.command), &QPushButton::clicked, this,
                 [this, &row] { Command_Click(row); });
@@ -234,6 +247,11 @@ void Form1::Text1_Change() {
     if (!showingText_) {
         textEdited_ = true;
     }
+}
+
+void Form1::Combo1_Click(int index) {
+    Flush();
+    logic_->LaunchFileChosen(index);
 }
 
 void Form1::Command_Click(const MainCommandRow& row) {
@@ -351,6 +369,23 @@ void Form1::RunProgress(ProgressWindow& progress) {
     } else {
         form4.Run();
     }
+}
+
+void Form1::ShowLaunchFiles(const std::vector<std::string>& entries, int chosen) {
+    const QSignalBlocker quiet(Combo1);
+    bool same = Combo1->count() == static_cast<int>(entries.size());
+    for (int i = 0; same && i < Combo1->count(); ++i) {
+        same = FromQString(Combo1->itemText(i)) == entries[static_cast<std::size_t>(i)];
+    }
+    if (!same) {
+        Combo1->clear();
+        for (const std::string& entry : entries) {
+            Combo1->addItem(ToQString(entry));
+        }
+    }
+    Combo1->setCurrentIndex(chosen);
+    // A long path shows whole in the tip.
+    Combo1->setToolTip(Combo1->currentText());
 }
 
 void Form1::RunWhatChanged(WhatChangedWindow& window) {

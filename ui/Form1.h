@@ -6,12 +6,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "window_logic/main_commands.h"
 #include "window_logic/main_view.h"
 #include "window_logic/main_window.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QInputDialog;
 class QLabel;
@@ -53,6 +55,7 @@ public:
     void List2_DblClick();
     void Check1_Click(bool checked);
     void Text1_Change();
+    void Combo1_Click(int index);
     // A click on the button of a row of kMainCommands.
     void Command_Click(const MainCommandRow& row);
 
@@ -78,6 +81,7 @@ public:
     void RunWhatChanged(WhatChangedWindow& window) override;
     std::optional<std::string> AskText(const std::string& title,
                                        const std::string& prompt) override;
+    void ShowLaunchFiles(const std::vector<std::string>& entries, int chosen) override;
 
 private:
     void createControls();
@@ -112,6 +116,8 @@ public:
     ListBox* List2 = nullptr;
     QCheckBox* Check1 = nullptr;
     QGroupBox* Frame1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QComboBox* Combo1 = nullptr;
 };
 
 }  // namespace tavlo

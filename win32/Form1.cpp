@@ -13,6 +13,7 @@
 #include "win32/Form5.h"
 #include "win32/Form6.h"
 #include "win32/control_table.h"
+#include "win32/dpi.h"
 #include "win32/form_window.h"
 #include "win32/marker_picture.h"
 #include "win32/message_loop.h"
@@ -31,10 +32,12 @@ constexpr DWORD kExStyle = 0;
 constexpr DWORD kList =
     LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP | WS_GROUP | WS_BORDER;
 constexpr std::chrono::milliseconds kWorkSlice{20};
+// The entries Combo1's list shows at once when it drops down.
+constexpr int kLaunchFilesShown = 8;
 
 // The controls that are no command's button.
 // clang-format off
-constexpr std::array<ControlDef, 10> kOtherControls = {{
+constexpr std::array<ControlDef, 12> kOtherControls = {{
     {"List1", form1::List1, "LISTBOX", "", kList, 0},
     {"Text1", form1::Text1, "EDIT", "", kTextBoxStyle, WS_EX_CLIENTEDGE, ControlFont::Text},
     {"List2", form1::List2, "LISTBOX", "", kList, 0},
@@ -45,6 +48,8 @@ constexpr std::array<ControlDef, 10> kOtherControls = {{
     {"Image2", form1::Image2, "STATIC", "", SS_OWNERDRAW | WS_BORDER, 0},
     {"Label2", form1::Label2, "STATIC", "Label2", SS_CENTER | SS_NOPREFIX, 0},
     {"Label3", form1::Label3, "STATIC", kBuildListCaption, SS_CENTER | SS_NOPREFIX, 0},
+    {"Label4", form1::Label4, "STATIC", kLaunchFileCaption, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0},
+    {"Combo1", form1::Combo1, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0},
     // Below the buttons it holds, so it never paints over them.
     {"Frame1", form1::Frame1, "BUTTON", kArrangeFrameCaption, BS_GROUPBOX | WS_CLIPSIBLINGS, 0},
 }};
@@ -125,13 +130,55 @@ BOOL Form1::OnCreate(HWND, LPCREATESTRUCTA) {
     }
     ShowWindow(Control(form1::Image2), SW_HIDE);
     SetUpTextBox(Control(form1::Text1), true);
+    // A screen reader names a combo box by the label just before it.
+    HWND combo = Control(form1::Combo1);
+    HWND above = GetWindow(combo, GW_HWNDPREV);
+    SetWindowPos(Control(form1::Label4), above ? above : HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Layout();
+    FitLaunchFileList(WindowDpi(hwnd()));
     return TRUE;
+}
+
+// A combo box's height is its own and its list's together. The box gets the
+// height of its place through the height of its selection field (its font
+// gives it another), and the list drops below it.
+void Form1::FitLaunchFileList(int dpi) {
+    HWND combo = Control(form1::Combo1);
+    const ControlPlace* place = FindPlace(kForm1Places, "Combo1");
+    if (!combo || !place) {
+        return;
+    }
+    const int box = TwipsToPixels(place->height, dpi);
+    const auto shownHeight = [combo] {
+        RECT r{};
+        GetWindowRect(combo, &r);
+        return static_cast<int>(r.bottom - r.top);
+    };
+    const auto dropBelow = [&] {
+        const int item = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+        SetWindowPos(combo, nullptr, 0, 0, TwipsToPixels(place->width, dpi),
+                     box + kLaunchFilesShown * std::max(item, 1) + 2,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    dropBelow();
+    // How a field's height maps onto the box's is the system's (Wine adds
+    // its padding to what it is given): a step or two finds it.
+    int field = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    for (int step = 0; step < 3 && field > 0 && shownHeight() != box; ++step) {
+        field += box - shownHeight();
+        if (field <= 0) {
+            break;
+        }
+        SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+        dropBelow();
+    }
 }
 
 // Laid out anew, the window moves to the place the system suggests.
 void Form1::OnDpiChanged(int dpi, const RECT& suggested) {
     Layout(dpi);
+    FitLaunchFileList(dpi);
     SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -155,6 +202,12 @@ void Form1::OnCommand(HWND, int id, HWND control, UINT code) {
         case form1::Text1:
             if (code == EN_CHANGE && !settingText_) {
                 logic_->SectionTextEdited(WindowText(control));
+            }
+            return;
+        case form1::Combo1:
+            if (code == CBN_SELCHANGE) {
+                logic_->LaunchFileChosen(
+                    static_cast<int>(SendMessageA(control, CB_GETCURSEL, 0, 0)));
             }
             return;
         case form1::Check1:
@@ -316,6 +369,29 @@ void Form1::RunProgress(ProgressWindow& progress) {
         window.reset();
         SetActiveWindow(hwnd());
     }
+}
+
+void Form1::ShowLaunchFiles(const std::vector<std::string>& entries, int chosen) {
+    HWND combo = Control(form1::Combo1);
+    bool same = SendMessageA(combo, CB_GETCOUNT, 0, 0) == static_cast<LRESULT>(entries.size());
+    for (std::size_t i = 0; same && i < entries.size(); ++i) {
+        const LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, i, 0);
+        std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+        if (length > 0) {
+            SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        }
+        same = text == entries[i];
+    }
+    if (!same) {
+        SendMessageA(combo, WM_SETREDRAW, FALSE, 0);
+        SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+        for (const std::string& entry : entries) {
+            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+        }
+        SendMessageA(combo, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(combo, nullptr, TRUE);
+    }
+    SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
 }
 
 void Form1::RunWhatChanged(WhatChangedWindow& window) {

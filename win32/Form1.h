@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "win32/form_window.h"
 #include "window_logic/main_commands.h"
@@ -27,10 +28,12 @@ enum : int {
     Label1 = 401,
     Label2,
     Label3,
+    Label4,
     Image1 = 501,
     Image2,
     Check1 = 601,
     Frame1 = 701,
+    Combo1 = 801,
 };
 // The id of a command's button.
 constexpr int CommandId(MainCommand command) {
@@ -74,6 +77,7 @@ public:
     void RunWhatChanged(WhatChangedWindow& window) override;
     std::optional<std::string> AskText(const std::string& title,
                                        const std::string& prompt) override;
+    void ShowLaunchFiles(const std::vector<std::string>& entries, int chosen) override;
 
 private:
     LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -85,6 +89,8 @@ private:
     void OnDpiChanged(int dpi, const RECT& suggested) override;
 
     HWND ListControl(WindowList list) const;
+    // Combo1's list drops down below it, some entries high, at dpi.
+    void FitLaunchFileList(int dpi);
 
     MainWindow* logic_ = nullptr;
     bool settingText_ = false;

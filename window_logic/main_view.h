@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavlo {
 
@@ -92,6 +93,10 @@ public:
     // the text typed (possibly empty) on OK, none on Cancel or the close box.
     virtual std::optional<std::string> AskText(const std::string& title,
                                                const std::string& prompt) = 0;
+
+    // The launch files to choose from (Combo1), as the list shows them, and
+    // the entry chosen, -1 for none. Reports nothing back.
+    virtual void ShowLaunchFiles(const std::vector<std::string>& entries, int chosen) = 0;
 };
 
 }  // namespace tavlo

@@ -73,6 +73,17 @@ void MainWindow::LocateDllXml() {
             temporaryFileFolders_.push_back(FolderOf(files, path));
         }
         if (!files.Exists(path)) {
+            // Without the seed's own file the first launch file found is
+            // worked on; only without any is the user told.
+            FindLaunchFilesOnce();
+            if (!launchFiles_.empty()) {
+                const std::string first = launchFiles_.front().path;
+                ChooseLaunchFileEntry(first);
+                SetDllXmlPath(first);
+                temporaryFileFolders_.push_back(FolderOf(files, first));
+                MakeBackupOnce(files, first);
+                return;
+            }
             Ask(kNoDllXmlMessage, MessageButtons::Ok);
             return;
         }

@@ -14,7 +14,9 @@
 #include "core/dll_xml_check.h"
 #include "core/environment_check.h"
 #include "core/file_system.h"
+#include "core/launch_file_finder.h"
 #include "core/section_library.h"
+#include "window_logic/launch_file_choice.h"
 #include "window_logic/main_view.h"
 #include "window_logic/message_box.h"
 #include "window_logic/snapshots.h"
@@ -38,6 +40,9 @@ struct WindowServices {
     RegistryAccess* registry = nullptr;
     // The time that names the snapshots of launch files (window_logic/snapshots.h).
     WallClock clock = SystemWallClock();
+    // The launch files on this machine, for the drop-down list; empty: none
+    // is looked for.
+    std::function<std::vector<FoundLaunchFile>()> findLaunchFiles;
     // What the system knows of the simulator whose folder holds a launch
     // file (platform/simulator_folder.h), for the check's report; unset,
     // the report tells the place by the folder's name alone.
@@ -80,6 +85,14 @@ public:
     void RegistryCheck();
     void CheckDllXml();
     void DisableOrEnable();  // the selected build entry's <Disabled>
+
+    // The launch files' drop-down list (Combo1): the user chose entry index.
+    void LaunchFileChosen(int index);
+    // Fills that list with the launch files found, once. The programs call
+    // it right after the window first shows, so the looking never holds up
+    // its first paint; start-up calls it itself when the file it works on
+    // is to be the first one found.
+    void ListLaunchFiles();
     // The launch file's history (main_window_what_changed.cpp): "Checkpoint"
     // keeps it as it is now, with a note the user may type; "What
     // Changed..." compares it with its snapshots and can restore one.
@@ -103,6 +116,8 @@ public:
     bool enabled(MainCommand command) const;
     const SectionTable& sectionTable() const { return sectionTable_; }
     const std::string& baseTemplate() const { return baseTemplate_; }
+    const std::vector<LaunchFileEntry>& launchFiles() const { return launchFiles_; }
+    int launchFileChoice() const { return launchFileChoice_; }
     // The kind of the chosen launch file, DllXml or ExeXml, and the folder of
     // that kind's section library (its template, section, extract files).
     LaunchFileKind launchFileKind() const { return kind_; }
@@ -150,6 +165,19 @@ private:
     void Enable(MainCommand command, bool on);
 
     void LocateDllXml();
+    // The one routine that makes path the launch file worked on, after
+    // "Browse" and a choice in Combo1: it is chosen in the list (added when
+    // the list does not hold it), Label1 shows it, its one-time backup is
+    // made and it is checked.
+    void OpenLaunchFile(const std::string& path);
+    // Chooses path's entry, adding one for it when there is none, and shows
+    // the list.
+    void ChooseLaunchFileEntry(const std::string& path);
+    // The entry of path, or -1.
+    int LaunchFileIndex(const std::string& path) const;
+    // Puts the launch files found into the list the first time it runs;
+    // shows nothing.
+    void FindLaunchFilesOnce();
     // The kinds of launch file (main_window_kind.cpp). Each kind has a
     // section library and a template of its own: when the file worked on is
     // of another kind than the one before, the library, the template and the
@@ -209,6 +237,9 @@ private:
     std::vector<std::string> otherKindBuild_;
     std::vector<std::string> temporaryFileFolders_;
     bool disableCaptionIsEnable_ = false;
+    std::vector<LaunchFileEntry> launchFiles_;
+    int launchFileChoice_ = -1;
+    bool launchFilesListed_ = false;
 };
 
 }  // namespace tavlo

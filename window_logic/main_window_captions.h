@@ -9,6 +9,7 @@ namespace tavlo {
 inline constexpr const char* kExtractModeBoxCaption = "List Extracted";                 // Check1
 inline constexpr const char* kArrangeFrameCaption = "Arrange";                          // Frame1
 inline constexpr const char* kBuildListCaption = "Build DLL.XML from the list above.";  // Label3
+inline constexpr const char* kLaunchFileCaption = "Launch file:";  // Label4, before Combo1
 // Label2, in section mode and in extract mode; the second is the longer.
 inline constexpr const char* kSectionModeCaption = "SECTION Files - Add to the right.";
 inline constexpr const char* kExtractModeCaption = "EXTRACT Files - Save/Add as needed.";

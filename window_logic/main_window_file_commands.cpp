@@ -7,8 +7,9 @@
 
 namespace tavlo {
 
-// Browse: another dll.xml or exe.xml to work on. The name is taken as
-// chosen; the file is read only for its kind.
+// Browse: another dll.xml or exe.xml to work on, opened as a choice in the
+// launch files' list is. The name is taken as chosen: a file that is not
+// there yet is neither backed up nor checked.
 void MainWindow::Browse() {
     cFileDialog dialog(*services_.dialogs);
     // Either kind of launch file, each in its own library.
@@ -18,8 +19,7 @@ void MainWindow::Browse() {
     if (dialog.Cancel()) {
         return;
     }
-    SetDllXmlPath(dialog.FileName());
-    SwitchToKindOf(dialog.FileName());
+    OpenLaunchFile(dialog.FileName());
 }
 
 // Exit: closing the main window ends the program; nothing is asked.

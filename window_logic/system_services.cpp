@@ -16,6 +16,7 @@ WindowServices SystemServices::ForMainWindow(MessageBox& messages, FileDialogBac
     s.registry = &registry;
     s.dialogs = &dialogs;
     s.shell = shell.get();
+    s.findLaunchFiles = [this] { return FindLaunchFiles(files, LaunchFileFolders()); };
     s.surroundingsOf = [this](const std::string& path) {
         return SurroundingsOfLaunchFile(files, path);
     };

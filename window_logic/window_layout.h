@@ -47,7 +47,7 @@ inline constexpr int kForm1Height = 9015;
 
 // Command6 and Command7 are placed inside Frame1, relative to it.
 // clang-format off
-inline constexpr std::array<ControlPlace, 28> kForm1Places = {{
+inline constexpr std::array<ControlPlace, 30> kForm1Places = {{
     {"Command8", 75, 105, 855, 330},      {"Label1", 960, 120, 8415, 315},
     {"Text1", 90, 585, 9285, 2010},       {"Image1", 1635, 2640, 480, 480},
     {"Image2", 5610, 2655, 480, 480},     {"Command2", 7965, 2625, 1410, 330},
@@ -62,6 +62,8 @@ inline constexpr std::array<ControlPlace, 28> kForm1Places = {{
     {"Command13", 7785, 7410, 1605, 345}, {"Command15", 7785, 7755, 1605, 345},
     {"Command11", 7785, 8100, 1605, 345},
     {"Label2", 90, 8100, 3540, 210},      {"Label3", 4065, 8100, 3540, 210},
+    // The launch files found, below everything else.
+    {"Label4", 90, 8595, 1000, 255},      {"Combo1", 1095, 8550, 3960, 330},
     {"Command17", 5160, 8535, 1200, 345}, {"Command18", 6435, 8535, 1335, 345},
 }};
 // clang-format on
@@ -83,11 +85,11 @@ constexpr bool Holds(const std::array<std::string_view, N>& names, std::string_v
 }
 
 // The order the Tab key walks through the controls that take focus.
-inline constexpr std::array<std::string_view, 22> kForm1TabOrder = {
-    "Command1",  "List1",     "Text1",     "Command2", "List2",     "Command3",
-    "Command4",  "Command16", "Command5",  "Command6", "Command7",  "Command8",
-    "Command14", "Command9",  "Command10", "Check1",   "Command15", "Command11",
-    "Command12", "Command13", "Command17", "Command18"};
+inline constexpr std::array<std::string_view, 23> kForm1TabOrder = {
+    "Command1",  "List1",     "Text1",     "Command2",  "List2",     "Command3",
+    "Command4",  "Command16", "Command5",  "Command6",  "Command7",  "Command8",
+    "Command14", "Command9",  "Command10", "Check1",    "Command15", "Command11",
+    "Command12", "Command13", "Combo1",    "Command17", "Command18"};
 
 // Form2, the preview window.
 inline constexpr int kForm2Width = 9045;

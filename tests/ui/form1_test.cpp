@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -69,6 +70,16 @@ void ExpectTheFormShowsTheLogic(Form1& form) {
     EXPECT_EQ(form.Button("Command5")->isEnabled(), logic.enabled(MainCommand::SaveConfiguration));
     EXPECT_EQ(form.Button("Command16")->text().toStdString(),
               logic.commandCaption(MainCommand::DisableOrEnable));
+    std::vector<std::string> launchFiles;
+    for (int i = 0; i < form.Combo1->count(); ++i) {
+        launchFiles.push_back(FromQString(form.Combo1->itemText(i)));
+    }
+    std::vector<std::string> held;
+    for (const LaunchFileEntry& entry : logic.launchFiles()) {
+        held.push_back(entry.shown);
+    }
+    EXPECT_EQ(launchFiles, held);
+    EXPECT_EQ(form.Combo1->currentIndex(), logic.launchFileChoice());
 }
 
 // A Form1 over Alpha, Beta and the extract file Gamma, in memory.
@@ -175,6 +186,61 @@ TEST_F(Form1View, MouseClicksAndDoubleClicksReachTheLogic) {
 }
 
 // What the user types reaches the logic before the next command runs.
+// The launch files' list shows the logic's entries; a choice with the
+// keyboard reaches the logic, which opens that file.
+TEST(Form1LaunchFiles, TheListShowsTheFilesAndAChoiceReachesTheLogic) {
+    Form1Harness h;
+    h.UseMemory();
+    h.WriteBaseXml();
+    h.WriteDllXml(kSomeDllXml);
+    const std::string p3d = h.Join(h.appData.path(), "Prepar3D v5/dll.xml");
+    const std::string msfs = h.Join(h.appData.path(), "MSFS/exe.xml");
+    h.memory.Put(p3d, kSomeDllXml);
+    h.memory.Put(msfs, kSomeDllXml);
+    Form1& form = h.StartForm([&](WindowServices& s) {
+        s.findLaunchFiles = [&]() -> std::vector<FoundLaunchFile> {
+            return {{"FSX", LaunchFileKind::DllXml, h.dllXmlPath(), ""},
+                    {"Prepar3D v5", LaunchFileKind::DllXml, p3d, ""},
+                    {"MSFS 2020 (Steam)", LaunchFileKind::ExeXml, msfs, ""}};
+        };
+    });
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.Combo1->count(), 0);
+    form.logic().ListLaunchFiles();
+    ASSERT_EQ(form.Combo1->count(), 3);
+    EXPECT_EQ(form.Combo1->itemText(1).toStdString(), "Prepar3D v5 \u2014 dll.xml");
+    EXPECT_EQ(form.Combo1->currentIndex(), 0);
+    ExpectTheFormShowsTheLogic(form);
+
+    form.Combo1->setFocus();
+    QTest::keyClick(form.Combo1, Qt::Key_Down);
+    EXPECT_EQ(form.logic().dllXmlPath(), p3d);
+    EXPECT_EQ(FromQString(form.Label1->text()), p3d);
+    EXPECT_EQ(h.Read(p3d + ".orig"), kSomeDllXml);
+    ExpectTheFormShowsTheLogic(form);
+
+    // A choice from the logic (Browse) shows without reporting back.
+    h.dialogs.Choose("/elsewhere/dll.xml");
+    form.logic().Browse();
+    EXPECT_EQ(form.Combo1->count(), 4);
+    EXPECT_EQ(form.Combo1->currentText().toStdString(), "/elsewhere/dll.xml");
+    EXPECT_EQ(form.logic().dllXmlPath(), "/elsewhere/dll.xml");
+    ExpectTheFormShowsTheLogic(form);
+
+    // Up from the browsed file: the one above it.
+    QTest::keyClick(form.Combo1, Qt::Key_Up);
+    EXPECT_EQ(form.logic().dllXmlPath(), msfs);
+    EXPECT_EQ(form.Combo1->currentIndex(), 2);
+    ExpectTheFormShowsTheLogic(form);
+    EXPECT_TRUE(h.messages.texts().empty());
+
+    // A screen reader hears the list by its label.
+    EXPECT_EQ(form.Label4->buddy(), form.Combo1);
+    EXPECT_EQ(form.Label4->text().toStdString(), "Launch file:");
+    EXPECT_EQ(form.Combo1->accessibleName().toStdString(), "Launch file:");
+}
+
 TEST_F(Form1View, AnEditOfTheTextBoxReachesTheLogicBeforeACommand) {
     Show();
     form->Text1->setPlainText(QStringLiteral("<Name>Typed</Name>"));

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <atomic>
@@ -12,7 +14,15 @@
 #include <future>
 #include <mutex>
 
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+#include "platform/shell_folder.h"
 #include "tests/support/memory_file_system.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_folder.h"
 #include "tests/ui/form1_harness.h"
 #include "ui/program.h"
 
@@ -115,6 +125,57 @@ TEST(Program, ShowsTheWindowBeforeTheCleanUpAndAnswersTheUserWhileItRuns) {
               (Names{h.app.path(), h.Join(h.Join(h.appData.path(), "Microsoft"), "FSX")}));
     EXPECT_EQ(cleanup.shownAtEachRemoval(), (std::vector<bool>{true, true}));
 }
+
+#ifndef _WIN32
+// A home with a Wine prefix and a Proton prefix holding several launch
+// files: once the window shows, its list offers each of them, and the seed's
+// own file is the one worked on.
+TEST(Program, ListsTheLaunchFilesOfTheWinePrefixesOnceTheWindowShows) {
+    const passwd* pw = ::getpwuid(::getuid());
+    ASSERT_TRUE(pw && pw->pw_name);
+    const std::string user = std::string("drive_c/users/") + pw->pw_name;
+    TempFolder home;
+    const ScopedEnv homeVariable("HOME", home.path());
+    const ScopedEnv noPrefix("WINEPREFIX", std::nullopt);
+    const std::string wine = ".wine/";
+    const std::string roaming = wine + user + "/AppData/Roaming/";
+    home.write(roaming + "Microsoft/FSX/dll.xml", kSomeDllXml);
+    home.write(roaming + "Lockheed Martin/Prepar3D v5/exe.xml", kSomeDllXml);
+    home.write(wine + "drive_c/ProgramData/Lockheed Martin/Prepar3D v4/dll.xml", kSomeDllXml);
+    home.write(wine + user +
+                   "/AppData/Local/Packages/Microsoft.FlightSimulator_8wekyb3d8bbwe/LocalCache/"
+                   "exe.xml",
+               kSomeDllXml);
+    home.write(
+        ".local/share/Steam/steamapps/compatdata/1250410/pfx/drive_c/users/steamuser/"
+        "AppData/Roaming/Microsoft Flight Simulator/exe.xml",
+        kSomeDllXml);
+    home.write(roaming + "Microsoft/FSX-SE/notes.txt", "not a launch file");
+
+    Form1Harness h;
+    h.WriteBaseXml();
+    WindowServices services = h.services();
+    services.specialFolder = &GetSpecialFolderPath;
+    services.findLaunchFiles = [&h] { return FindLaunchFiles(h.native, LaunchFileFolders()); };
+    Program program(std::move(services), h.memory);
+    program.Start();
+    QComboBox* list = program.form().Combo1;
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->count() > 0; }, 5000));
+    std::vector<std::string> entries;
+    for (int i = 0; i < list->count(); ++i) {
+        entries.push_back(list->itemText(i).toStdString());
+    }
+    EXPECT_EQ(entries, (std::vector<std::string>{
+                           "FSX \u2014 dll.xml", "Prepar3D v4 (all users) \u2014 dll.xml",
+                           "Prepar3D v5 \u2014 exe.xml", "MSFS 2020 (Store) \u2014 exe.xml",
+                           "MSFS 2020 (Steam) \u2014 exe.xml"}));
+    EXPECT_EQ(list->currentIndex(), 0);
+    const std::string fsx = home.path() + "/" + roaming + "Microsoft/FSX/dll.xml";
+    EXPECT_EQ(program.form().logic().dllXmlPath(), fsx);
+    EXPECT_EQ(program.form().Label1->text().toStdString(), fsx);
+    EXPECT_TRUE(h.messages.texts().empty());
+}
+#endif
 
 }  // namespace
 }  // namespace tavlo::test

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/native_file_system.h"
 #include "tests/support/recording_shell.h"
@@ -69,6 +71,7 @@ protected:
         s.specialFolder = [this](std::int32_t, std::int32_t) { return appData.path(); };
         s.dialogs = &dialogs;
         s.shell = &shell;
+        s.findLaunchFiles = findLaunchFiles;
         logic = std::make_unique<MainWindow>(view, std::move(s));
         view.Connect(*logic);
         logic->Start();
@@ -84,6 +87,8 @@ protected:
     ScriptedMessageBox messages;
     ScriptedFileDialogs dialogs;
     RecordingShell shell;
+    // The launch files the window's list offers; none by default.
+    std::function<std::vector<FoundLaunchFile>()> findLaunchFiles;
     win32::Form1 view{GetModuleHandleA(nullptr)};
     std::unique_ptr<MainWindow> logic;
 };

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "tavlo/version_numbers.h"
 #include "tests/win32/form1_fixture.h"
 #include "tests/window_logic/command_trace.h"
@@ -423,6 +424,65 @@ TEST_F(Form1View, ArrowKeysInAListShowEachEntryInTurn) {
     SendMessageA(library, WM_KEYDOWN, VK_DOWN, 0);
     EXPECT_EQ(logic->selection(WindowList::Library), 2);
     EXPECT_EQ(Text(Control("Text1")), SectionText(logic->names(WindowList::Library)[2]));
+}
+
+// The launch files' drop-down list offers the logic's entries with the one
+// worked on chosen; an arrow key chooses another, which the window opens. A
+// screen reader names the list by the label just before it.
+TEST_F(Form1View, TheLaunchFileListOffersTheFilesAndAChoiceOpensOne) {
+    const std::string dllXml = appData.read("Microsoft/FSX/dll.xml");
+    appData.write("Prepar3D v5/dll.xml", dllXml);
+    const std::string p3d = appData.file("Prepar3D v5") + "\\dll.xml";
+    findLaunchFiles = [this, p3d] {
+        return std::vector<FoundLaunchFile>{{"FSX", LaunchFileKind::DllXml, DllXmlPath(), ""},
+                                            {"Prepar3D v5", LaunchFileKind::DllXml, p3d, ""}};
+    };
+    Start();
+    HWND combo = Control("Combo1");
+    EXPECT_EQ(GetWindowLongA(combo, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 0);
+    logic->ListLaunchFiles();
+    const auto entries = [combo] {
+        std::vector<std::string> shown;
+        for (LRESULT i = 0; i < SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
+            std::string text(static_cast<std::size_t>(
+                                 SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0)),
+                             '\0');
+            SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                         reinterpret_cast<LPARAM>(text.data()));
+            shown.push_back(AnsiToUtf8(text));
+        }
+        return shown;
+    };
+    EXPECT_EQ(entries(), (std::vector<std::string>{"FSX \xE2\x80\x94 dll.xml",
+                                                   "Prepar3D v5 \xE2\x80\x94 dll.xml"}));
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0);
+
+    SetFocus(combo);
+    SendMessageA(combo, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(logic->dllXmlPath(), p3d);
+    EXPECT_EQ(Text(Control("Label1")), p3d);
+    EXPECT_EQ(appData.read("Prepar3D v5/dll.xml.orig"), dllXml);
+
+    // A file picked with Browse joins the list, chosen, and reports nothing back.
+    const std::string elsewhere = appData.file("elsewhere.xml");
+    dialogs.Choose(elsewhere);
+    ASSERT_TRUE(Click(Control("Command8")));
+    EXPECT_EQ(entries().size(), 3u);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(logic->launchFileChoice(), 2);
+    EXPECT_EQ(Text(Control("Label1")), elsewhere);
+
+    HWND label = Control("Label4");
+    EXPECT_EQ(Text(label), "Launch file:");
+    EXPECT_EQ(GetWindow(combo, GW_HWNDPREV), label) << "the list's label stands before it";
+    // The list drops down several entries high below the box.
+    RECT dropped{};
+    SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+    const RECT box = PlaceOf(combo);
+    EXPECT_GE(dropped.bottom - dropped.top, 4 * (box.bottom - box.top));
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().front();
 }
 
 // A window moved to a monitor of another resolution lays itself out anew.

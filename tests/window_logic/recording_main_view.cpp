@@ -313,6 +313,21 @@ void RecordingMainView::ClickExtractMode(MainWindow& window) {
     window.ExtractModeClicked(extractMode);
 }
 
+void RecordingMainView::ShowLaunchFiles(const std::vector<std::string>& entries, int chosen) {
+    launchFiles = {entries, chosen};
+    log.push_back("launch files " + Entries(entries) + ", chosen " + std::to_string(chosen));
+}
+
+void RecordingMainView::ChooseLaunchFile(MainWindow& window, int index) {
+    if (index < 0 || index >= static_cast<int>(launchFiles.entries.size())) {
+        ADD_FAILURE() << "no entry " << index << " in the launch files to choose";
+        return;
+    }
+    log.push_back("user chooses " + Quoted(launchFiles.entries[static_cast<std::size_t>(index)]));
+    launchFiles.selected = index;
+    window.LaunchFileChosen(index);
+}
+
 void RecordingMainView::Type(MainWindow& window, const std::string& typed) {
     sectionText = typed;
     log.push_back("user types " + Quoted(typed));
@@ -327,6 +342,7 @@ void RecordingMainView::Forget() {
     extractMode = false;
     library = {};
     build = {};
+    launchFiles = {};
     marker.reset();
     enabled.clear();
     captions.clear();
@@ -363,6 +379,13 @@ bool RecordingMainView::isEnabled(MainCommand command) const {
         differ((name + " selection").c_str(), std::to_string(view.shown(list).selected),
                std::to_string(window.selection(list)));
     }
+    std::vector<std::string> launchFiles;
+    for (const LaunchFileEntry& entry : window.launchFiles()) {
+        launchFiles.push_back(entry.shown);
+    }
+    differ("launch files", Entries(view.launchFiles.entries), Entries(launchFiles));
+    differ("launch file chosen", std::to_string(view.launchFiles.selected),
+           std::to_string(window.launchFileChoice()));
     differ("marker", view.marker ? ListName(*view.marker) : "nowhere",
            ListName(window.activeList()));
     for (const MainCommandRow& row : kMainCommands) {

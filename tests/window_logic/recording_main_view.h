@@ -125,6 +125,7 @@ public:
     void RunWhatChanged(WhatChangedWindow& window) override;
     std::optional<std::string> AskText(const std::string& title,
                                        const std::string& prompt) override;
+    void ShowLaunchFiles(const std::vector<std::string>& entries, int chosen) override;
 
     // What the user does in the controls: the control shows it at once, as
     // a real one does, and the window hears of it.
@@ -136,6 +137,8 @@ public:
     void ClickExtractMode(MainWindow& window);
     // Typing into the text box; typed is the box's whole text, CR LF line ends.
     void Type(MainWindow& window, const std::string& typed);
+    // Choosing entry index of the launch files' drop-down list.
+    void ChooseLaunchFile(MainWindow& window, int index);
 
     // Forgets what was shown and logged; the hooks stay.
     void Forget();
@@ -180,6 +183,8 @@ public:
     int whatChangedRuns = 0;
     // The note typed for AskText; none plays Cancel. Each question is logged.
     std::optional<std::string> textAnswer;
+    // The launch files' drop-down list (Combo1).
+    ListShown launchFiles;
 
 private:
     ListShown& List(WindowList list) { return list == WindowList::Library ? library : build; }
