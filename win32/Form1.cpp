@@ -205,7 +205,11 @@ void Form1::OnCommand(HWND, int id, HWND control, UINT code) {
             }
             return;
         case form1::Combo1:
-            if (code == CBN_SELCHANGE) {
+            // An arrow key in the closed box chooses at once; in the list
+            // that dropped down it only moves the highlight, and the entry
+            // is chosen when the list closes on it (a click, Enter).
+            if ((code == CBN_SELCHANGE && !SendMessageA(control, CB_GETDROPPEDSTATE, 0, 0)) ||
+                code == CBN_SELENDOK) {
                 logic_->LaunchFileChosen(
                     static_cast<int>(SendMessageA(control, CB_GETCURSEL, 0, 0)));
             }

@@ -474,6 +474,17 @@ TEST_F(Form1View, TheLaunchFileListOffersTheFilesAndAChoiceOpensOne) {
     EXPECT_EQ(logic->launchFileChoice(), 2);
     EXPECT_EQ(Text(Control("Label1")), elsewhere);
 
+    // In the list that dropped down an arrow key only moves the highlight;
+    // Enter chooses the entry.
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    ASSERT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+    SendMessageA(combo, WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(logic->dllXmlPath(), elsewhere);
+    SendMessageA(combo, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(logic->dllXmlPath(), p3d);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
+
     HWND label = Control("Label4");
     EXPECT_EQ(Text(label), "Launch file:");
     EXPECT_EQ(GetWindow(combo, GW_HWNDPREV), label) << "the list's label stands before it";
