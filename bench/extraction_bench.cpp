@@ -51,6 +51,8 @@ public:
         throw tavlo::FileError("cannot read", path, "not in the sink");
     }
     bool Exists(const std::string&) override { return false; }
+    tavlo::EntryKind KindOf(const std::string&) override { return tavlo::EntryKind::Missing; }
+    bool IsReadOnly(const std::string&) override { return false; }
     std::vector<std::string> ListByExtension(const std::string&, std::string_view) override {
         return {};
     }
