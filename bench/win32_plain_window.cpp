@@ -6,9 +6,11 @@
 // it has started: the library list with every section, the first one
 // selected and its text in the text box, the path of dll.xml, the marker
 // beside the library list, the two commands that wait for a build list
-// disabled, and the window active with the focus in the library list. It
-// has the program's icon and manifest (themed controls, DPI awareness). Its
-// arguments are the path to show and the number of sections.
+// disabled, the launch file's entry chosen in the drop-down list of launch
+// files, and the window active with the focus in the library list. It has
+// the program's icon and manifest (themed controls, DPI awareness). Its
+// arguments are the path to show, the number of sections and the launch
+// file's entry.
 //
 // The places are the program's window layout (twips) written out here, so
 // that this program depends on nothing of Tavlo's; only the sample section
@@ -54,7 +56,9 @@ struct Control {
 
 enum : int { kLibrary = 201, kBuild, kText = 301, kPath = 401, kMode, kHint };
 enum : int { kImage1 = 501, kImage2, kCheck = 601, kFrame = 701, kPreviewSave = 101 };
-enum : int { kSaveConfiguration = 105 };
+enum : int { kSaveConfiguration = 105, kLaunchLabel = 801, kLaunchFiles };
+// The entries the drop-down list shows at once.
+constexpr int kLaunchFilesShown = 8;
 
 // In the program's tab order, then the rest.
 // clang-format off
@@ -80,6 +84,8 @@ constexpr Control kControls[] = {
     {111, "BUTTON", "Exit", kButton, 0, Font::Dialog, 7785, 8100, 1605, 345, false},
     {112, "BUTTON", "Open XML Folder", kButton, 0, Font::Dialog, 7785, 7065, 1605, 345, false},
     {113, "BUTTON", "Open DLL.XML", kButton, 0, Font::Dialog, 7785, 7410, 1605, 345, false},
+    {kLaunchFiles, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0,
+     Font::Dialog, 1095, 8550, 3960, 330, false},
     {117, "BUTTON", "Checkpoint", kButton, 0, Font::Dialog, 5160, 8535, 1200, 345, false},
     {118, "BUTTON", "What Changed...", kButton, 0, Font::Dialog, 6435, 8535, 1335, 345, false},
     {kPath, "STATIC", "Label1",
@@ -90,6 +96,8 @@ constexpr Control kControls[] = {
     {kMode, "STATIC", "Label2", SS_CENTER | SS_NOPREFIX, 0, Font::Dialog, 90, 8100, 3540, 210, false},
     {kHint, "STATIC", "Build DLL.XML from the list above.", SS_CENTER | SS_NOPREFIX, 0,
      Font::Dialog, 4065, 8100, 3540, 210, false},
+    {kLaunchLabel, "STATIC", "Launch file:", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, Font::Dialog,
+     90, 8595, 1000, 255, false},
     {kFrame, "BUTTON", "Arrange", BS_GROUPBOX | WS_CLIPSIBLINGS, 0, Font::Dialog,
      7770, 3090, 1605, 1290, false},
 };
@@ -97,6 +105,7 @@ constexpr Control kControls[] = {
 
 std::string pathText;
 int sectionCount = 0;
+std::string launchFileEntry;
 HFONT dialogFont = nullptr;
 HFONT textFont = nullptr;
 HFONT arrowFont = nullptr;
@@ -174,6 +183,37 @@ void MakeFonts(HWND window, int dpi) {
     arrowFont = MakeFont("Arial", 1200, FW_BOLD, dpi);
 }
 
+// The drop-down list's box at the height of its place, its list below it.
+void FitLaunchFiles(HWND window, int dpi) {
+    HWND combo = GetDlgItem(window, kLaunchFiles);
+    const Control* place = nullptr;
+    for (const Control& c : kControls) {
+        place = c.id == kLaunchFiles ? &c : place;
+    }
+    const int box = Pixels(place->height, dpi);
+    const auto shownHeight = [combo] {
+        RECT r{};
+        GetWindowRect(combo, &r);
+        return static_cast<int>(r.bottom - r.top);
+    };
+    const auto dropBelow = [&] {
+        const int item = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+        SetWindowPos(combo, nullptr, 0, 0, Pixels(place->width, dpi),
+                     box + kLaunchFilesShown * std::max(item, 1) + 2,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    dropBelow();
+    int field = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    for (int step = 0; step < 3 && field > 0 && shownHeight() != box; ++step) {
+        field += box - shownHeight();
+        if (field <= 0) {
+            break;
+        }
+        SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+        dropBelow();
+    }
+}
+
 LRESULT CALLBACK TextBoxTabs(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                              DWORD_PTR) {
     if (message == WM_GETDLGCODE) {
@@ -213,6 +253,12 @@ BOOL OnCreate(HWND window, LPCREATESTRUCTA) {
     int tabStop = 8 * 4;
     SendMessageA(text, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabStop));
     SetWindowSubclass(text, &TextBoxTabs, 1, 0);
+    // The label just before the drop-down list, which it names.
+    HWND combo = GetDlgItem(window, kLaunchFiles);
+    HWND above = GetWindow(combo, GW_HWNDPREV);
+    SetWindowPos(GetDlgItem(window, kLaunchLabel), above ? above : HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    FitLaunchFiles(window, dpi);
 
     SetWindowTextA(window, "Tavlo Version " TAVLO_PLAIN_VERSION);
     SetWindowTextA(GetDlgItem(window, kPath), pathText.c_str());
@@ -294,6 +340,7 @@ SIZE WindowSize(int dpi) {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     pathText = __argc > 1 ? __argv[1] : "";
     sectionCount = __argc > 2 ? std::atoi(__argv[2]) : 0;
+    launchFileEntry = __argc > 3 ? __argv[3] : "";
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS;
@@ -332,6 +379,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(window, showCommand);
     UpdateWindow(window);
+    // The launch files are listed once the window has painted.
+    HWND combo = GetDlgItem(window, kLaunchFiles);
+    if (!launchFileEntry.empty()) {
+        SendMessageA(combo, WM_SETREDRAW, FALSE, 0);
+        SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(launchFileEntry.c_str()));
+        SendMessageA(combo, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(combo, nullptr, TRUE);
+    }
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
 
     MSG message{};
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {

@@ -37,6 +37,7 @@
 #include "core/program_file_names.h"
 #include "core/section_library.h"
 #include "platform/shell_folder.h"
+#include "window_logic/launch_file_choice.h"
 
 namespace {
 
@@ -192,8 +193,10 @@ int main(int argc, char* argv[]) {
     std::filesystem::copy_file(dllXml, tavlo::BackupPathOf(dllXml));
 
     const std::string tavloLine = Quoted(copy);
+    // The one launch file there, FSX's dll.xml, is the drop-down list's entry.
     const std::string plainLine =
-        Quoted(plain) + " " + Quoted(dllXml) + " " + std::to_string(tavlo::SectionTable::kSlots);
+        Quoted(plain) + " " + Quoted(dllXml) + " " + std::to_string(tavlo::SectionTable::kSlots) +
+        " " + Quoted(tavlo::LaunchFileEntryText("FSX", tavlo::LaunchFileKind::DllXml));
     // Once each untimed, so both programs and Wine's libraries are in the
     // page cache.
     const bool started =
