@@ -5,6 +5,7 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#include <shlobj.h>
 #include <windows.h>
 
 #include <gmock/gmock.h>
@@ -83,6 +84,21 @@ TEST(WindowsSpecialFolderTest, AppDataIsTheCurrentUsersFolder) {
     ASSERT_LE(n, static_cast<DWORD>(MAX_PATH));
     // Windows paths match in any letter case.
     EXPECT_TRUE(EqualsNoCase(folder, appData)) << folder << " vs " << appData;
+}
+
+TEST(WindowsSpecialFolderTest, AskedAgainItAnswersAsTheShellDoes) {
+    // The answers are kept for the run: each folder asked twice, after the
+    // others, is still the one the shell reports.
+    for (int round = 0; round < 2; ++round) {
+        for (const std::int32_t id : {kCsidlAppData, kCsidlLocalAppData, kCsidlCommonAppData}) {
+            char shell[MAX_PATH + 1] = {};
+            ASSERT_EQ(SHGetFolderPathA(nullptr, id, nullptr, 0, shell), S_OK) << id;
+            EXPECT_EQ(GetSpecialFolderPath(id, kShgfpTypeCurrent), std::string(shell))
+                << id << " round " << round;
+        }
+    }
+    EXPECT_NE(GetSpecialFolderPath(kCsidlAppData, kShgfpTypeCurrent),
+              GetSpecialFolderPath(kCsidlCommonAppData, kShgfpTypeCurrent));
 }
 
 TEST(WindowsSpecialFolderTest, AFailedQueryGivesTheEmptyText) {
