@@ -9,7 +9,11 @@ LaunchFileKind KindOfLaunchFile(std::string_view path, std::string_view bytes) {
     if (named != LaunchFileKind::Auto) {
         return named;
     }
-    return CheckDllXml(bytes, LaunchFileKind::Auto).checkedAs;
+    return KindFromCheck(CheckDllXml(bytes, LaunchFileKind::Auto));
+}
+
+LaunchFileKind KindFromCheck(const CheckResult& check) {
+    return check.checkedAs;
 }
 
 std::string LibraryFolderOf(LaunchFileKind kind, const std::string& appFolder, char separator) {

@@ -16,6 +16,11 @@ namespace tavlo {
 // otherwise the check's reading of bytes, DllXml or ExeXml. Never Auto.
 LaunchFileKind KindOfLaunchFile(std::string_view path, std::string_view bytes);
 
+// What KindOfLaunchFile gives for a file whose name tells no kind, from the
+// file's check (CheckDllXml with LaunchFileKind::Auto): so a caller that
+// checks the file anyway reads and checks it once.
+LaunchFileKind KindFromCheck(const CheckResult& check);
+
 // The folder of the kind's section library: the application folder for
 // dll.xml, its kExeLibraryFolderName folder for exe.xml, joined with separator.
 std::string LibraryFolderOf(LaunchFileKind kind, const std::string& appFolder, char separator);

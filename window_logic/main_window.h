@@ -232,6 +232,10 @@ private:
     std::string templateFailure_;
     LaunchFileKind kind_ = LaunchFileKind::DllXml;
     std::string libraryFolder_ = services_.appFolder;
+    // The check KindOf read the file at kindCheckedPath_ for, kept until
+    // start-up's check of that file takes it.
+    std::string kindCheckedPath_;
+    std::optional<CheckResult> kindCheck_;
     // The build list of the other kind, as it was when that kind was left:
     // it comes back when a file of that kind is chosen again.
     std::vector<std::string> otherKindBuild_;

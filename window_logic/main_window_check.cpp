@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,17 +16,26 @@ namespace tavlo {
 // After the start-up messages: a dll.xml the simulator cannot read as it is
 // gets one message. A clean file, or none, gets nothing.
 void MainWindow::CheckAtStart() {
-    FileSystem& files = *services_.files;
-    std::string bytes;
-    try {
-        if (!files.Exists(dllXmlPath_)) {
+    std::optional<CheckResult> kept;
+    // The check the file's kind was told by, when it was of this file.
+    if (kindCheck_ && kindCheckedPath_ == dllXmlPath_) {
+        kept = std::move(kindCheck_);
+    }
+    kindCheck_.reset();
+    if (!kept) {
+        FileSystem& files = *services_.files;
+        std::string bytes;
+        try {
+            if (!files.Exists(dllXmlPath_)) {
+                return;
+            }
+            bytes = files.ReadAll(dllXmlPath_);
+        } catch (const FileError&) {
             return;
         }
-        bytes = files.ReadAll(dllXmlPath_);
-    } catch (const FileError&) {
-        return;
+        kept = tavlo::CheckDllXml(bytes, LaunchFileKindOfPath(dllXmlPath_));
     }
-    const CheckResult result = tavlo::CheckDllXml(bytes, LaunchFileKindOfPath(dllXmlPath_));
+    const CheckResult& result = *kept;
     if (!result.HasErrors()) {
         return;
     }

@@ -16,16 +16,24 @@ LaunchFileKind MainWindow::KindOf(const std::string& path) {
         return KindOfLaunchFile(path, {});
     }
     FileSystem& files = *services_.files;
+    kindCheck_.reset();
     std::string bytes;
     try {
-        if (!path.empty() && files.Exists(path)) {
-            bytes = files.ReadAll(path);
+        if (path.empty() || !files.Exists(path)) {
+            return KindOfLaunchFile(path, {});
         }
+        bytes = files.ReadAll(path);
     } catch (const std::exception&) {
         // Unreadable (or too large to hold): its name alone tells.
-        bytes.clear();
+        return KindOfLaunchFile(path, {});
     }
-    return KindOfLaunchFile(path, bytes);
+    // The check that tells the kind is the one start-up's check makes:
+    // kept for it, the file is read and checked once.
+    CheckResult check = tavlo::CheckDllXml(bytes, LaunchFileKind::Auto);
+    const LaunchFileKind kind = KindFromCheck(check);
+    kindCheckedPath_ = path;
+    kindCheck_ = std::move(check);
+    return kind;
 }
 
 void MainWindow::SetKind(LaunchFileKind kind) {
@@ -76,6 +84,7 @@ void MainWindow::ReportTemplate() {
 
 void MainWindow::SwitchToKindOf(const std::string& path) {
     const LaunchFileKind kind = KindOf(path);
+    kindCheck_.reset();  // only start-up's check takes it
     if (kind == kind_) {
         return;
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,53 @@ TEST_F(CheckInTheWindow, StartUpNamesTheErrorsOfADamagedDllXmlAndNothingForAClea
     h.messages.clear();
     StartWith(Fixture("dll_xml_clean.xml"));
     EXPECT_THAT(h.messages.texts(), IsEmpty());
+}
+
+// A file system in memory that counts the reads of each path.
+class CountingReads : public MemoryFileSystem {
+public:
+    std::string ReadAll(const std::string& path) override {
+        ++reads[path];
+        return MemoryFileSystem::ReadAll(path);
+    }
+    std::map<std::string, int> reads;
+};
+
+TEST(StartUpCheck, ReadsDllXmlOnceForItsKindAndItsCheck) {
+    struct Case {
+        const char* what;
+        std::string dllXml;
+        bool unreadable;
+        std::vector<std::string> messages;
+        int reads;  // of dll.xml
+    };
+    const std::string first =
+        "Your DLL.XML file has 3 errors, so the simulator may load none or only some of its "
+        "add-ons. The first is on line 11: the block \"PMDG Options\" that begins on line 7 "
+        "has no </Launch.Addon> before the next <Launch.Addon>. \"Check DLL.XML\" shows every "
+        "problem and can repair the file.";
+    const std::vector<Case> cases = {
+        {"damaged", Damaged(), false, {first}, 1},
+        {"clean", Fixture("dll_xml_clean.xml"), false, {}, 1},
+        // Each read fails: no message, as before; both tries are made.
+        {"unreadable", Damaged(), true, {}, 2},
+    };
+    for (const Case& c : cases) {
+        WindowHarness h;
+        CountingReads files;
+        h.files = &files;
+        files.Put(h.AppFile("base.xml"), ShippedBaseXml());
+        files.Put(h.AppFile("Alpha.section"), Section("Alpha"));
+        files.Put(h.dllXmlPath(), c.dllXml);
+        files.Put(h.backupPath(), c.dllXml);
+        if (c.unreadable) {
+            files.FailReadOf(h.dllXmlPath());
+        }
+        h.Start();
+        EXPECT_EQ(h.messages.texts(), c.messages) << c.what;
+        EXPECT_EQ(files.reads[h.dllXmlPath()], c.reads) << c.what;
+        EXPECT_EQ(files.reads[h.AppFile("Alpha.section")], 1) << c.what;
+    }
 }
 
 TEST_F(CheckInTheWindow, TheReportListsEveryProblemAndShowsItsLine) {
