@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -386,6 +388,12 @@ void Form1::ShowLaunchFiles(const std::vector<std::string>& entries, int chosen)
     Combo1->setCurrentIndex(chosen);
     // A long path shows whole in the tip.
     Combo1->setToolTip(Combo1->currentText());
+}
+
+void Form1::PostToWindow(std::function<void()> work) {
+    // A queued call runs on the thread the window lives on; Qt drops it when
+    // the window goes first.
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
 }
 
 void Form1::RunWhatChanged(WhatChangedWindow& window) {

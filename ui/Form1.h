@@ -82,6 +82,7 @@ public:
     std::optional<std::string> AskText(const std::string& title,
                                        const std::string& prompt) override;
     void ShowLaunchFiles(const std::vector<std::string>& entries, int chosen) override;
+    void PostToWindow(std::function<void()> work) override;
 
 private:
     void createControls();

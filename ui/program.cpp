@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
 
 #include "ui/qt_message_box.h"
 #include "window_logic/system_services.h"
@@ -46,8 +45,6 @@ void Program::Start() {
     form_->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form_->size(),
                                            QGuiApplication::primaryScreen()->availableGeometry()));
     form_->show();
-    // Once the window has painted, the launch files are looked for.
-    QTimer::singleShot(0, form_.get(), [form = form_.get()] { form->logic().ListLaunchFiles(); });
     // The window first: the user works while the leftovers go.
     cleanup_.emplace(*cleanupFiles_, form_->logic().temporaryFileFolders());
 }

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "win32/Form2.h"
 #include "win32/Form3.h"
@@ -34,6 +36,8 @@ constexpr DWORD kList =
 constexpr std::chrono::milliseconds kWorkSlice{20};
 // The entries Combo1's list shows at once when it drops down.
 constexpr int kLaunchFilesShown = 8;
+// The message that carries work posted to the window (PostToWindow).
+constexpr UINT kRunPostedWork = WM_APP + 1;
 
 // The controls that are no command's button.
 // clang-format off
@@ -119,12 +123,15 @@ LRESULT Form1::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         HANDLE_MSG(hwnd, WM_DRAWITEM, OnDrawItem);
         HANDLE_MSG(hwnd, WM_CLOSE, OnClose);
         HANDLE_MSG(hwnd, WM_DESTROY, OnDestroy);
+        case kRunPostedWork:
+            RunPostedWork(lParam);
+            return 0;
         default:
             return FormWindow::HandleMessage(hwnd, message, wParam, lParam);
     }
 }
 
-BOOL Form1::OnCreate(HWND, LPCREATESTRUCTA) {
+BOOL Form1::OnCreate(HWND window, LPCREATESTRUCTA) {
     if (!MakeControls()) {
         return FALSE;
     }
@@ -137,6 +144,7 @@ BOOL Form1::OnCreate(HWND, LPCREATESTRUCTA) {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Layout();
     FitLaunchFileList(WindowDpi(hwnd()));
+    postTarget_ = window;
     return TRUE;
 }
 
@@ -251,6 +259,7 @@ void Form1::OnClose(HWND) {
 }
 
 void Form1::OnDestroy(HWND) {
+    postTarget_ = nullptr;
     if (onClosed) {
         onClosed();
     }
@@ -396,6 +405,23 @@ void Form1::ShowLaunchFiles(const std::vector<std::string>& entries, int chosen)
         InvalidateRect(combo, nullptr, TRUE);
     }
     SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+}
+
+void Form1::PostToWindow(std::function<void()> work) {
+    auto held = std::make_unique<std::function<void()>>(std::move(work));
+    HWND target = postTarget_;
+    if (target &&
+        PostMessageA(target, kRunPostedWork, 0, reinterpret_cast<LPARAM>(held.get())) != FALSE) {
+        held.release();  // RunPostedWork frees it
+    }
+}
+
+void Form1::RunPostedWork(LPARAM work) {
+    const std::unique_ptr<std::function<void()>> held(
+        reinterpret_cast<std::function<void()>*>(work));
+    if (held && *held) {
+        (*held)();
+    }
 }
 
 void Form1::RunWhatChanged(WhatChangedWindow& window) {

@@ -6,6 +6,7 @@
 
 #include "win32/windows_api.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -78,6 +79,7 @@ public:
     std::optional<std::string> AskText(const std::string& title,
                                        const std::string& prompt) override;
     void ShowLaunchFiles(const std::vector<std::string>& entries, int chosen) override;
+    void PostToWindow(std::function<void()> work) override;
 
 private:
     LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -87,6 +89,8 @@ private:
     void OnClose(HWND hwnd);
     void OnDestroy(HWND hwnd);
     void OnDpiChanged(int dpi, const RECT& suggested) override;
+    // Runs and frees the work PostToWindow put in a message's lParam.
+    void RunPostedWork(LPARAM work);
 
     HWND ListControl(WindowList list) const;
     // Combo1's list drops down below it, some entries high, at dpi.
@@ -94,6 +98,9 @@ private:
 
     MainWindow* logic_ = nullptr;
     bool settingText_ = false;
+    // Where PostToWindow posts, read on other threads: the window once it
+    // is made, nothing once it goes.
+    std::atomic<HWND> postTarget_{nullptr};
 };
 
 }  // namespace tavlo::win32

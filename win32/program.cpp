@@ -41,8 +41,6 @@ int Program::Run(int showCommand) {
         return 0;
     }
     form_.Show(showCommand);
-    // Painted first: then the launch files are looked for.
-    logic_->ListLaunchFiles();
     // The window first: the user works while the leftovers go.
     cleanup_.emplace(*cleanupFiles_, logic_->temporaryFileFolders());
     return RunMessageLoop(form_.hwnd());

@@ -6,6 +6,7 @@
 // decides anything itself.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,6 +98,12 @@ public:
     // The launch files to choose from (Combo1), as the list shows them, and
     // the entry chosen, -1 for none. Reports nothing back.
     virtual void ShowLaunchFiles(const std::vector<std::string>& entries, int chosen) = 0;
+
+    // The search for launch files runs beside the window: it hands what it
+    // found to the window's thread through this. Called on any thread; work
+    // runs on the window's thread soon after, in the order posted. Work
+    // posted while the window closes may never run.
+    virtual void PostToWindow(std::function<void()> work) = 0;
 };
 
 }  // namespace tavlo

@@ -27,6 +27,8 @@ MainWindow::MainWindow(MainView& view, WindowServices services)
     : view_(view), services_(std::move(services)), modeCaption_(kSectionModeCaption) {}
 
 void MainWindow::Start() {
+    // The launch files are looked for beside the window from the start.
+    StartLaunchFileSearch();
     caption_ = "Tavlo Version " + NumberToText(kVersionMajor) + "." + NumberToText(kVersionMinor) +
                "." + NumberToText(kVersionRevision);
     view_.ShowCaption(caption_);
@@ -74,9 +76,9 @@ void MainWindow::LocateDllXml() {
         }
         if (!files.Exists(path)) {
             // Without the seed's own file the first launch file found is
-            // worked on; only without any is the user told.
-            FindLaunchFilesOnce();
-            if (!launchFiles_.empty()) {
+            // worked on; only without any is the user told. A search that
+            // takes longer counts as none here: the list fills when it ends.
+            if (FindLaunchFilesOnce(services_.launchFileSearchWait) && !launchFiles_.empty()) {
                 const std::string first = launchFiles_.front().path;
                 ChooseLaunchFileEntry(first);
                 SetDllXmlPath(first);

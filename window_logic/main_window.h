@@ -4,9 +4,11 @@
 // (MainView) shows the state and forwards the user's actions here; nothing is
 // ever read back from a control.
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "core/launch_file_finder.h"
 #include "core/section_library.h"
 #include "window_logic/launch_file_choice.h"
+#include "window_logic/launch_file_search.h"
 #include "window_logic/main_view.h"
 #include "window_logic/message_box.h"
 #include "window_logic/snapshots.h"
@@ -41,8 +44,11 @@ struct WindowServices {
     // The time that names the snapshots of launch files (window_logic/snapshots.h).
     WallClock clock = SystemWallClock();
     // The launch files on this machine, for the drop-down list; empty: none
-    // is looked for.
+    // is looked for. Start() runs it on a thread of its own, which may
+    // outlive the window: it must use nothing the window uses.
     std::function<std::vector<FoundLaunchFile>()> findLaunchFiles;
+    // How long start-up waits for that search when it needs the files found.
+    std::chrono::milliseconds launchFileSearchWait = kStartUpSearchWait;
     // What the system knows of the simulator whose folder holds a launch
     // file (platform/simulator_folder.h), for the check's report; unset,
     // the report tells the place by the folder's name alone.
@@ -88,11 +94,6 @@ public:
 
     // The launch files' drop-down list (Combo1): the user chose entry index.
     void LaunchFileChosen(int index);
-    // Fills that list with the launch files found, once. The programs call
-    // it right after the window first shows, so the looking never holds up
-    // its first paint; start-up calls it itself when the file it works on
-    // is to be the first one found.
-    void ListLaunchFiles();
     // The launch file's history (main_window_what_changed.cpp): "Checkpoint"
     // keeps it as it is now, with a note the user may type; "What
     // Changed..." compares it with its snapshots and can restore one.
@@ -175,9 +176,17 @@ private:
     void ChooseLaunchFileEntry(const std::string& path);
     // The entry of path, or -1.
     int LaunchFileIndex(const std::string& path) const;
-    // Puts the launch files found into the list the first time it runs;
-    // shows nothing.
-    void FindLaunchFilesOnce();
+    // Starts the search for launch files beside the window (Start() does,
+    // first): the list fills when it ends (ListLaunchFiles).
+    void StartLaunchFileSearch();
+    // Puts the launch files found into the list the first time the search
+    // has ended, waiting at most wait for it; shows nothing. False while the
+    // search runs on.
+    bool FindLaunchFilesOnce(std::chrono::milliseconds wait);
+    // Fills the list with the launch files found, once the search has
+    // ended, and chooses the file worked on: the work the search posts to
+    // the window's thread.
+    void ListLaunchFiles();
     // The kinds of launch file (main_window_kind.cpp). Each kind has a
     // section library and a template of its own: when the file worked on is
     // of another kind than the one before, the library, the template and the
@@ -244,6 +253,9 @@ private:
     std::vector<LaunchFileEntry> launchFiles_;
     int launchFileChoice_ = -1;
     bool launchFilesListed_ = false;
+    // The search for them while it may still hand something back; going
+    // with the window, it lets the search's thread run out on its own.
+    std::unique_ptr<LaunchFileSearch> launchFileSearch_;
 };
 
 }  // namespace tavlo

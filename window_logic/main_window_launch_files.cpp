@@ -1,5 +1,9 @@
-#include <exception>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/dll_xml_files.h"
 #include "core/text_rules.h"
@@ -7,31 +11,48 @@
 
 namespace tavlo {
 
-void MainWindow::FindLaunchFilesOnce() {
-    if (launchFilesListed_) {
+void MainWindow::StartLaunchFileSearch() {
+    if (!services_.findLaunchFiles || launchFileSearch_) {
         return;
     }
-    launchFilesListed_ = true;
+    MainView* view = &view_;
+    launchFileSearch_ = std::make_unique<LaunchFileSearch>(
+        services_.findLaunchFiles,
+        [view](std::function<void()> work) { view->PostToWindow(std::move(work)); },
+        [this] { ListLaunchFiles(); });
+}
+
+bool MainWindow::FindLaunchFilesOnce(std::chrono::milliseconds wait) {
+    if (launchFilesListed_) {
+        return true;
+    }
+    // Without a search there is nothing to wait for, and nothing found.
     std::vector<FoundLaunchFile> found;
-    if (services_.findLaunchFiles) {
-        try {
-            found = services_.findLaunchFiles();
-        } catch (const std::exception&) {
-            // A search that could not finish (no memory for it) offers
-            // nothing; the file worked on and "Browse" stay.
-            found.clear();
+    if (launchFileSearch_) {
+        if (!launchFileSearch_->WaitFor(wait)) {
+            return false;
+        }
+        found = launchFileSearch_->Result().value_or(std::vector<FoundLaunchFile>());
+    }
+    launchFilesListed_ = true;
+    // The files found come first; those chosen with "Browse" while the
+    // search ran follow them, as they do when chosen later.
+    std::vector<LaunchFileEntry> chosenByHand = std::exchange(launchFiles_, {});
+    std::vector<LaunchFileEntry> entries = FoundLaunchFileEntries(found);
+    for (std::vector<LaunchFileEntry>* part : {&entries, &chosenByHand}) {
+        for (LaunchFileEntry& entry : *part) {
+            if (LaunchFileIndex(entry.path) < 0) {
+                launchFiles_.push_back(std::move(entry));
+            }
         }
     }
-    for (LaunchFileEntry& entry : FoundLaunchFileEntries(found)) {
-        if (LaunchFileIndex(entry.path) < 0) {
-            launchFiles_.push_back(std::move(entry));
-        }
-    }
+    return true;
 }
 
 void MainWindow::ListLaunchFiles() {
-    FindLaunchFilesOnce();
-    ChooseLaunchFileEntry(dllXmlPath_);
+    if (FindLaunchFilesOnce(std::chrono::milliseconds(0))) {
+        ChooseLaunchFileEntry(dllXmlPath_);
+    }
 }
 
 int MainWindow::LaunchFileIndex(const std::string& path) const {

@@ -16,7 +16,12 @@ WindowServices SystemServices::ForMainWindow(MessageBox& messages, FileDialogBac
     s.registry = &registry;
     s.dialogs = &dialogs;
     s.shell = shell.get();
-    s.findLaunchFiles = [this] { return FindLaunchFiles(files, LaunchFileFolders()); };
+    // The search runs beside the window and may outlive these services
+    // (the user quits while a drive hangs): it has a file system of its own.
+    s.findLaunchFiles = [] {
+        NativeFileSystem searchFiles;
+        return FindLaunchFiles(searchFiles, LaunchFileFolders());
+    };
     s.surroundingsOf = [this](const std::string& path) {
         return SurroundingsOfLaunchFile(files, path);
     };

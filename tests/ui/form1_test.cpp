@@ -15,7 +15,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
+#include <future>
 #include <set>
+#include <thread>
 
 #include "tavlo/version_numbers.h"
 #include "tests/ui/form1_harness.h"
@@ -197,18 +200,23 @@ TEST(Form1LaunchFiles, TheListShowsTheFilesAndAChoiceReachesTheLogic) {
     const std::string msfs = h.Join(h.appData.path(), "MSFS/exe.xml");
     h.memory.Put(p3d, kSomeDllXml);
     h.memory.Put(msfs, kSomeDllXml);
+    // The search ends when the test lets it.
+    std::promise<void> release;
     Form1& form = h.StartForm([&](WindowServices& s) {
-        s.findLaunchFiles = [&]() -> std::vector<FoundLaunchFile> {
-            return {{"FSX", LaunchFileKind::DllXml, h.dllXmlPath(), ""},
-                    {"Prepar3D v5", LaunchFileKind::DllXml, p3d, ""},
-                    {"MSFS 2020 (Steam)", LaunchFileKind::ExeXml, msfs, ""}};
+        s.findLaunchFiles = [fsx = h.dllXmlPath(), p3d, msfs,
+                             released = release.get_future().share()] {
+            released.wait_for(std::chrono::seconds(20));
+            return std::vector<FoundLaunchFile>{
+                {"FSX", LaunchFileKind::DllXml, fsx, ""},
+                {"Prepar3D v5", LaunchFileKind::DllXml, p3d, ""},
+                {"MSFS 2020 (Steam)", LaunchFileKind::ExeXml, msfs, ""}};
         };
     });
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(form.Combo1->count(), 0);
-    form.logic().ListLaunchFiles();
-    ASSERT_EQ(form.Combo1->count(), 3);
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return form.Combo1->count() == 3; }, 20000));
     EXPECT_EQ(form.Combo1->itemText(1).toStdString(), "Prepar3D v5 \u2014 dll.xml");
     EXPECT_EQ(form.Combo1->currentIndex(), 0);
     ExpectTheFormShowsTheLogic(form);
@@ -239,6 +247,35 @@ TEST(Form1LaunchFiles, TheListShowsTheFilesAndAChoiceReachesTheLogic) {
     EXPECT_EQ(form.Label4->buddy(), form.Combo1);
     EXPECT_EQ(form.Label4->text().toStdString(), "Launch file:");
     EXPECT_EQ(form.Combo1->accessibleName().toStdString(), "Launch file:");
+}
+
+// Work posted from another thread runs on the window's thread, once its
+// events are handled; work posted to a window that has gone never runs.
+TEST(Form1PostToWindow, PostedWorkRunsOnTheWindowsThread) {
+    Form1Harness h;
+    h.UseMemory();
+    h.WriteBaseXml();
+    h.WriteDllXml(kSomeDllXml);
+    Form1& form = h.StartForm();
+    // Both written on the thread the work runs on.
+    bool ran = false;
+    std::thread::id ranOn;
+    std::thread([&] {
+        form.PostToWindow([&] {
+            ranOn = std::this_thread::get_id();
+            ran = true;
+        });
+    }).join();
+    EXPECT_FALSE(ran);
+    ASSERT_TRUE(QTest::qWaitFor([&ran] { return ran; }, 20000));
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+
+    bool lateRan = false;
+    std::thread([&] { form.PostToWindow([&lateRan] { lateRan = true; }); }).join();
+    h.form.reset();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(lateRan);
 }
 
 TEST_F(Form1View, AnEditOfTheTextBoxReachesTheLogicBeforeACommand) {

@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -28,6 +31,20 @@ constexpr const char* kExtractMode = "EXTRACT Files - Save/Add as needed.";
 
 bool Checked(HWND box) {
     return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// Handles this thread's messages as they come until done() holds; false
+// when it does not within some seconds.
+bool HandleMessagesUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        win32::PumpWaitingMessages(nullptr);
+    }
+    return true;
 }
 
 class Form1View : public Form1Fixture {};
@@ -433,15 +450,20 @@ TEST_F(Form1View, TheLaunchFileListOffersTheFilesAndAChoiceOpensOne) {
     const std::string dllXml = appData.read("Microsoft/FSX/dll.xml");
     appData.write("Prepar3D v5/dll.xml", dllXml);
     const std::string p3d = appData.file("Prepar3D v5") + "\\dll.xml";
-    findLaunchFiles = [this, p3d] {
-        return std::vector<FoundLaunchFile>{{"FSX", LaunchFileKind::DllXml, DllXmlPath(), ""},
+    // The search ends when the test lets it.
+    std::promise<void> release;
+    findLaunchFiles = [fsx = DllXmlPath(), p3d, released = release.get_future().share()] {
+        released.wait_for(std::chrono::seconds(20));
+        return std::vector<FoundLaunchFile>{{"FSX", LaunchFileKind::DllXml, fsx, ""},
                                             {"Prepar3D v5", LaunchFileKind::DllXml, p3d, ""}};
     };
     Start();
     HWND combo = Control("Combo1");
     EXPECT_EQ(GetWindowLongA(combo, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
     EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 0);
-    logic->ListLaunchFiles();
+    release.set_value();
+    ASSERT_TRUE(
+        HandleMessagesUntil([combo] { return SendMessageA(combo, CB_GETCOUNT, 0, 0) == 2; }));
     const auto entries = [combo] {
         std::vector<std::string> shown;
         for (LRESULT i = 0; i < SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
@@ -494,6 +516,31 @@ TEST_F(Form1View, TheLaunchFileListOffersTheFilesAndAChoiceOpensOne) {
     const RECT box = PlaceOf(combo);
     EXPECT_GE(dropped.bottom - dropped.top, 4 * (box.bottom - box.top));
     EXPECT_TRUE(messages.shown().empty()) << messages.texts().front();
+}
+
+// Work posted from another thread runs on the window's thread, once its
+// messages are handled; work posted to a window that has gone never runs.
+TEST_F(Form1View, PostedWorkRunsOnTheWindowsThread) {
+    Start();
+    // Both written on the thread the work runs on.
+    bool ran = false;
+    std::thread::id ranOn;
+    std::thread([&] {
+        view.PostToWindow([&] {
+            ranOn = std::this_thread::get_id();
+            ran = true;
+        });
+    }).join();
+    EXPECT_FALSE(ran);
+    ASSERT_TRUE(HandleMessagesUntil([&ran] { return ran; }));
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+
+    view.Close();
+    ASSERT_EQ(view.hwnd(), nullptr);
+    bool lateRan = false;
+    std::thread([&] { view.PostToWindow([&lateRan] { lateRan = true; }); }).join();
+    win32::PumpWaitingMessages(nullptr);
+    EXPECT_FALSE(lateRan);
 }
 
 // A window moved to a monitor of another resolution lays itself out anew.

@@ -4,6 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -46,6 +50,50 @@ std::vector<std::string> Shown(const RecordingMainView& view) {
     return shown;
 }
 
+// A search that ends only when the test lets it (or after some seconds, so a
+// window that wrongly waits for it shows as a failure, not a hang); it then
+// gives what it was given, or fails. Its copies hold one token, which tells
+// the test when the last of them has gone: the window's and the thread's.
+class HeldSearch {
+public:
+    std::function<std::vector<FoundLaunchFile>()> Search(std::vector<FoundLaunchFile> found,
+                                                         bool fails = false) {
+        auto token = std::make_shared<Token>();
+        token->shared = shared_;
+        return [token, found = std::move(found), fails]() -> std::vector<FoundLaunchFile> {
+            Shared& shared = *token->shared;
+            shared.released.wait_for(std::chrono::seconds(20));
+            shared.ended = true;
+            if (fails) {
+                throw std::bad_alloc();
+            }
+            return found;
+        };
+    }
+    void Release() { shared_->release.set_value(); }
+    bool ended() const { return shared_->ended; }
+    // Waits until no copy of the search is left; false after some seconds.
+    bool AllGone() { return gone_.wait_for(std::chrono::seconds(20)) == std::future_status::ready; }
+
+private:
+    struct Shared {
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        std::atomic<bool> ended = false;
+        std::promise<void> gone;
+    };
+    struct Token {
+        std::shared_ptr<Shared> shared;
+        ~Token() {
+            if (shared) {
+                shared->gone.set_value();
+            }
+        }
+    };
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+    std::future<void> gone_ = shared_->gone.get_future();
+};
+
 class LaunchFileChoice : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -81,24 +129,23 @@ protected:
 
     WindowHarness h;
     std::vector<FoundLaunchFile> found;
-    int searches = 0;
+    std::atomic<int> searches = 0;  // counted on the search's thread
     const std::string p3dDll = Under("Lockheed Martin/Prepar3D v5/dll.xml");
     const std::string msfsExe = Under("Microsoft Flight Simulator/exe.xml");
 };
 
-// The seed's file is worked on as before; the search waits until the window
-// has shown, runs once, and the list then chooses the file worked on.
+// The seed's file is worked on as before; the search runs once, and when
+// its result reaches the window the list chooses the file worked on.
 TEST_F(LaunchFileChoice, WithTheSeedsFileStartUpIsAsBeforeAndTheListFollows) {
     PutThreeFiles();
+    h.view.holdPostedWork = true;
     MainWindow& window = Start();
-    EXPECT_EQ(searches, 0);
     EXPECT_EQ(h.view.dllXmlPath, h.dllXmlPath());
     EXPECT_THAT(h.messages.texts(), IsEmpty());
     EXPECT_EQ(h.Read(h.backupPath()), kSomeDllXml);
     EXPECT_THAT(h.view.launchFiles.entries, IsEmpty());
 
-    window.ListLaunchFiles();
-    window.ListLaunchFiles();
+    ASSERT_TRUE(h.view.RunPostedWork());
     EXPECT_EQ(searches, 1);
     EXPECT_THAT(Shown(h.view),
                 ElementsAre("FSX \xE2\x80\x94 dll.xml", "Prepar3D v5 \xE2\x80\x94 dll.xml",
@@ -127,7 +174,7 @@ TEST_F(LaunchFileChoice, WithoutTheSeedsFileTheFirstFoundIsChosen) {
     EXPECT_EQ(h.view.launchFiles.selected, 0);
     EXPECT_EQ(h.view.library.entries, Names{"Weather"});
 
-    window.ListLaunchFiles();
+    // The search's own result, when it reaches the window, changes nothing.
     EXPECT_EQ(searches, 1);
     EXPECT_THAT(Shown(h.view), ElementsAre("Prepar3D v5 \xE2\x80\x94 dll.xml",
                                            "MSFS 2020 (Steam) \xE2\x80\x94 exe.xml"));
@@ -138,6 +185,7 @@ TEST_F(LaunchFileChoice, WithoutTheSeedsFileTheFirstFoundIsChosen) {
 // Nothing found, or a search that fails: today's start-up and message; the
 // list then offers the path where the seed's file belongs.
 TEST_F(LaunchFileChoice, WhenNoneIsFoundStartUpSaysWhatItAlwaysSaid) {
+    h.view.holdPostedWork = true;
     for (const bool fails : {false, true}) {
         SCOPED_TRACE(fails ? "the search fails" : "nothing found");
         h.messages.clear();
@@ -154,7 +202,7 @@ TEST_F(LaunchFileChoice, WhenNoneIsFoundStartUpSaysWhatItAlwaysSaid) {
         EXPECT_FALSE(h.Has(h.backupPath()));
         EXPECT_THAT(h.view.launchFiles.entries, IsEmpty());
 
-        window.ListLaunchFiles();
+        ASSERT_TRUE(h.view.RunPostedWork());
         EXPECT_THAT(h.view.launchFiles.entries, ElementsAre(h.dllXmlPath()));
         EXPECT_EQ(h.view.launchFiles.selected, 0);
         EXPECT_TRUE(ShowsTheWindow(h.view, window));
@@ -166,7 +214,6 @@ TEST_F(LaunchFileChoice, WhenNoneIsFoundStartUpSaysWhatItAlwaysSaid) {
 TEST_F(LaunchFileChoice, ChoosingAnEntryOpensThatFile) {
     PutThreeFiles();
     MainWindow& window = Start();
-    window.ListLaunchFiles();
     h.view.ClearLog();
 
     h.view.ChooseLaunchFile(window, 1);
@@ -218,7 +265,6 @@ TEST_F(LaunchFileChoice, ChoosingAnEntryDoesWhatBrowsingToItDoes) {
         }
         h.messages.clear();
         MainWindow& window = Start();
-        window.ListLaunchFiles();
         h.view.ClearLog();
         const std::size_t before = h.memory.writes().size();
         if (browse) {
@@ -248,7 +294,6 @@ TEST_F(LaunchFileChoice, ChoosingAnEntryDoesWhatBrowsingToItDoes) {
 TEST_F(LaunchFileChoice, BrowseAddsTheChosenFile) {
     PutThreeFiles();
     MainWindow& window = Start();
-    window.ListLaunchFiles();
     const std::string elsewhere = Under("Backups/My FSX/dll.xml");
     h.memory.Put(elsewhere, kSomeDllXml);
 
@@ -273,12 +318,111 @@ TEST_F(LaunchFileChoice, BrowseAddsTheChosenFile) {
     EXPECT_TRUE(ShowsTheWindow(h.view, window));
 }
 
+// A search that outlasts start-up: start-up goes on without waiting for it
+// to end (with the seed's file) or after its short wait (without, as when
+// nothing is found). When the result comes the list fills with the files
+// found, first, and chooses the file start-up (or "Browse") chose: nothing
+// is opened, written or said.
+TEST_F(LaunchFileChoice, ASearchThatOutlastsStartUpFillsTheListLater) {
+    const std::string elsewhere = Under("Backups/dll.xml");
+    const std::string p3d = "Prepar3D v5 \xE2\x80\x94 dll.xml";
+    const std::string msfs = "MSFS 2020 (Steam) \xE2\x80\x94 exe.xml";
+    struct Case {
+        const char* name;
+        bool seedThere;
+        bool browse;  // the user picks elsewhere while the search runs
+        bool fails;
+        std::vector<std::string> entries;
+        int chosen;
+    };
+    const Case cases[] = {
+        {"the seed's file there", true, false, false, {"FSX \xE2\x80\x94 dll.xml", p3d, msfs}, 0},
+        {"no seed's file", false, false, false, {p3d, msfs, AnsiToUtf8(h.dllXmlPath())}, 2},
+        {"a file browsed to meanwhile", false, true, false, {p3d, msfs, AnsiToUtf8(elsewhere)}, 2},
+        {"a search that fails", false, false, true, {AnsiToUtf8(h.dllXmlPath())}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutThreeFiles();
+        h.memory.Put(elsewhere, kSomeDllXml);
+        for (const std::string& copy : {p3dDll + ".orig", h.backupPath(), elsewhere + ".orig"}) {
+            if (h.Has(copy)) {
+                h.memory.Remove(copy);
+            }
+        }
+        if (!c.seedThere) {
+            h.memory.Remove(h.dllXmlPath());
+            found.erase(found.begin());
+        }
+        h.messages.clear();
+        h.view.holdPostedWork = true;
+        HeldSearch held;
+        h.Start([&](WindowServices& s) {
+            s.findLaunchFiles = held.Search(found, c.fails);
+            s.launchFileSearchWait = kStartUpSearchWait;
+        });
+        EXPECT_FALSE(held.ended());
+        EXPECT_EQ(h.view.dllXmlPath, h.dllXmlPath());
+        EXPECT_EQ(h.messages.texts(), c.seedThere ? Names{} : Names{kNoDllXmlMessage});
+        EXPECT_THAT(h.view.launchFiles.entries, IsEmpty());
+        if (c.browse) {
+            h.dialogs.Choose(elsewhere);
+            h.window->Browse();
+            EXPECT_EQ(h.view.dllXmlPath, elsewhere);
+        }
+        const std::string shown = h.view.dllXmlPath;
+        const std::size_t said = h.messages.texts().size();
+        const std::size_t writes = h.memory.writes().size();
+
+        held.Release();
+        ASSERT_TRUE(h.view.RunPostedWork());
+        EXPECT_EQ(Shown(h.view), c.entries);
+        EXPECT_EQ(h.view.launchFiles.selected, c.chosen);
+        EXPECT_EQ(h.view.dllXmlPath, shown);
+        EXPECT_EQ(h.messages.texts().size(), said);
+        EXPECT_EQ(h.memory.writes().size(), writes);
+        EXPECT_TRUE(ShowsTheWindow(h.view, *h.window));
+    }
+}
+
+// The window closes while the search runs, or after its result was posted
+// but before that work ran: closing does not wait for the search, and what
+// comes after reaches nothing of the window.
+TEST_F(LaunchFileChoice, AResultAfterTheWindowHasGoneReachesNothing) {
+    for (const bool posted : {false, true}) {
+        SCOPED_TRACE(posted ? "closed with the result posted" : "closed while searching");
+        PutThreeFiles();
+        h.view.holdPostedWork = true;
+        HeldSearch held;
+        h.Start([&](WindowServices& s) { s.findLaunchFiles = held.Search(found); });
+        if (posted) {
+            held.Release();
+            ASSERT_TRUE(h.view.WaitForPostedWork());
+        }
+        h.window->Exit();
+        EXPECT_TRUE(h.view.closed);
+        h.window.reset();
+        EXPECT_EQ(held.ended(), posted);
+        h.view.ClearLog();
+
+        if (!posted) {
+            held.Release();
+        }
+        ASSERT_TRUE(held.AllGone());
+        EXPECT_EQ(h.view.WaitForPostedWork(std::chrono::milliseconds(0)), posted);
+        if (posted) {
+            ASSERT_TRUE(h.view.RunPostedWork());
+        }
+        EXPECT_THAT(h.view.log, IsEmpty());
+        EXPECT_THAT(h.view.launchFiles.entries, IsEmpty());
+    }
+}
+
 // A backup that cannot be made is said, and the file is still the one
 // worked on and checked.
 TEST_F(LaunchFileChoice, AFailedBackupIsSaid) {
     PutThreeFiles();
     MainWindow& window = Start();
-    window.ListLaunchFiles();
     h.memory.FailWriteOf(p3dDll + ".orig");
 
     h.view.ChooseLaunchFile(window, 1);

@@ -1,7 +1,9 @@
 #include "tests/window_logic/recording_main_view.h"
 
+#include <chrono>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "window_logic/check_report_window.h"
 #include "window_logic/check_report_window_captions.h"
@@ -318,6 +320,32 @@ void RecordingMainView::ShowLaunchFiles(const std::vector<std::string>& entries,
     log.push_back("launch files " + Entries(entries) + ", chosen " + std::to_string(chosen));
 }
 
+void RecordingMainView::PostToWindow(std::function<void()> work) {
+    const std::lock_guard<std::mutex> lock(postedMutex_);
+    posted_.push_back(std::move(work));
+    postedSignal_.notify_all();
+}
+
+bool RecordingMainView::WaitForPostedWork(std::chrono::milliseconds wait) {
+    std::unique_lock<std::mutex> lock(postedMutex_);
+    return postedSignal_.wait_for(lock, wait, [this] { return !posted_.empty(); });
+}
+
+bool RecordingMainView::RunPostedWork() {
+    if (!WaitForPostedWork()) {
+        return false;
+    }
+    std::deque<std::function<void()>> work;
+    {
+        const std::lock_guard<std::mutex> lock(postedMutex_);
+        work.swap(posted_);
+    }
+    for (std::function<void()>& each : work) {
+        each();
+    }
+    return true;
+}
+
 void RecordingMainView::ChooseLaunchFile(MainWindow& window, int index) {
     if (index < 0 || index >= static_cast<int>(launchFiles.entries.size())) {
         ADD_FAILURE() << "no entry " << index << " in the launch files to choose";
@@ -343,6 +371,11 @@ void RecordingMainView::Forget() {
     library = {};
     build = {};
     launchFiles = {};
+    {
+        // What an earlier window posted is not this one's.
+        const std::lock_guard<std::mutex> lock(postedMutex_);
+        posted_.clear();
+    }
     marker.reset();
     enabled.clear();
     captions.clear();

@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -126,6 +130,19 @@ public:
     std::optional<std::string> AskText(const std::string& title,
                                        const std::string& prompt) override;
     void ShowLaunchFiles(const std::vector<std::string>& entries, int chosen) override;
+    // Keeps the work for the test's thread, which plays the window's.
+    void PostToWindow(std::function<void()> work) override;
+
+    // Waits at most wait until work has been posted; true when some is.
+    // The longest wait is some seconds, so that a test fails rather than
+    // hangs.
+    bool WaitForPostedWork(std::chrono::milliseconds wait = std::chrono::seconds(20));
+    // As the window's thread: waits for posted work as long as
+    // WaitForPostedWork and runs all there is, in order; false when none came.
+    bool RunPostedWork();
+    // False: WindowHarness::Start runs the work the search for launch files
+    // posts right after start-up. True: the test runs it.
+    bool holdPostedWork = false;
 
     // What the user does in the controls: the control shows it at once, as
     // a real one does, and the window hears of it.
@@ -188,6 +205,10 @@ public:
 
 private:
     ListShown& List(WindowList list) { return list == WindowList::Library ? library : build; }
+
+    std::mutex postedMutex_;
+    std::condition_variable postedSignal_;
+    std::deque<std::function<void()>> posted_;
 };
 
 // What the user sees equals what the window holds: caption, path, text,

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -112,19 +113,27 @@ public:
         s.dialogs = &dialogs;
         s.shell = &shell;
         s.registry = &registryAccess;
+        // A search the test does not hold ends within start-up's wait,
+        // however busy the machine.
+        s.launchFileSearchWait = std::chrono::seconds(20);
         return s;
     }
     // A new window over services() (adjusted by tweak) and a view that has
-    // forgotten what it showed, and its start-up.
+    // forgotten what it showed, and its start-up. Unless the view holds
+    // posted work, what the search for launch files posts runs then too.
     MainWindow& Start(const std::function<void(WindowServices&)>& tweak = {}) {
         WindowServices s = services();
         if (tweak) {
             tweak(s);
         }
+        const bool searches = static_cast<bool>(s.findLaunchFiles);
         window.reset();
         view.Forget();
         window = std::make_unique<MainWindow>(view, std::move(s));
         window->Start();
+        if (searches && !view.holdPostedWork) {
+            EXPECT_TRUE(view.RunPostedWork()) << "the search for launch files never ended";
+        }
         return *window;
     }
 
