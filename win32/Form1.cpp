@@ -258,8 +258,13 @@ void Form1::OnClose(HWND) {
     }
 }
 
-void Form1::OnDestroy(HWND) {
+void Form1::OnDestroy(HWND window) {
     postTarget_ = nullptr;
+    // Work posted that has not run yet goes with the window, unrun.
+    MSG pending{};
+    while (PeekMessageA(&pending, window, kRunPostedWork, kRunPostedWork, PM_REMOVE)) {
+        delete reinterpret_cast<std::function<void()>*>(pending.lParam);
+    }
     if (onClosed) {
         onClosed();
     }

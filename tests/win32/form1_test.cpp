@@ -3,6 +3,7 @@
 #include <functional>
 #include <future>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -535,9 +536,18 @@ TEST_F(Form1View, PostedWorkRunsOnTheWindowsThread) {
     ASSERT_TRUE(HandleMessagesUntil([&ran] { return ran; }));
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 
+    // Work still waiting when the window goes is freed with it, unrun; work
+    // posted after is dropped.
+    bool lateRan = false;
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> held = token;
+    std::thread([&, token = std::move(token)] {
+        view.PostToWindow([&lateRan, token] { lateRan = true; });
+    }).join();
+    ASSERT_FALSE(held.expired());
     view.Close();
     ASSERT_EQ(view.hwnd(), nullptr);
-    bool lateRan = false;
+    EXPECT_TRUE(held.expired());
     std::thread([&] { view.PostToWindow([&lateRan] { lateRan = true; }); }).join();
     win32::PumpWaitingMessages(nullptr);
     EXPECT_FALSE(lateRan);
