@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 
 #include "ui/Form2.h"
@@ -216,6 +217,14 @@ void Form1::connectEvents() {
 
 void Form1::Form_Load() {
     logic_->Start();
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && !shownOnce_) {
+        shownOnce_ = true;
+        logic_->WindowShown();
+    }
 }
 
 void Form1::List1_Click(int row) {

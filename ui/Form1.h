@@ -84,6 +84,10 @@ public:
     void ShowLaunchFiles(const std::vector<std::string>& entries, int chosen) override;
     void PostToWindow(std::function<void()> work) override;
 
+protected:
+    // The first showing tells the logic the window is up.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void createControls();
     void createButtons();
@@ -97,6 +101,7 @@ private:
     std::unique_ptr<MainWindow> logic_;
     bool textEdited_ = false;
     bool showingText_ = false;
+    bool shownOnce_ = false;  // the logic has been told the window is up
     // The buttons of kMainCommands, row by row.
     std::array<QPushButton*, kMainCommands.size()> buttons_{};
 

@@ -114,6 +114,10 @@ void Form1::Connect(MainWindow& logic) {
 void Form1::Show(int showCommand) {
     ShowCentred(showCommand);
     UpdateWindow(hwnd());
+    // The window is up: the logic may now work beside it.
+    if (logic_) {
+        logic_->WindowShown();
+    }
 }
 
 LRESULT Form1::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -27,8 +27,6 @@ MainWindow::MainWindow(MainView& view, WindowServices services)
     : view_(view), services_(std::move(services)), modeCaption_(kSectionModeCaption) {}
 
 void MainWindow::Start() {
-    // The launch files are looked for beside the window from the start.
-    StartLaunchFileSearch();
     caption_ = "Tavlo Version " + NumberToText(kVersionMajor) + "." + NumberToText(kVersionMinor) +
                "." + NumberToText(kVersionRevision);
     view_.ShowCaption(caption_);
@@ -62,6 +60,10 @@ void MainWindow::Start() {
     CheckAtStart();
 }
 
+void MainWindow::WindowShown() {
+    StartLaunchFileSearch();
+}
+
 void MainWindow::LocateDllXml() {
     ClearEntries(WindowList::Library);
     FileSystem& files = *services_.files;
@@ -78,6 +80,7 @@ void MainWindow::LocateDllXml() {
             // Without the seed's own file the first launch file found is
             // worked on; only without any is the user told. A search that
             // takes longer counts as none here: the list fills when it ends.
+            StartLaunchFileSearch();
             if (FindLaunchFilesOnce(services_.launchFileSearchWait) && !launchFiles_.empty()) {
                 const std::string first = launchFiles_.front().path;
                 ChooseLaunchFileEntry(first);

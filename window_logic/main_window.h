@@ -64,6 +64,10 @@ public:
     // Start-up: caption, dll.xml location and backup, the section library,
     // the template, the first section selected, and the check of dll.xml.
     void Start();
+    // The window is up (after Start, once it shows): the launch files are
+    // looked for beside it, unless start-up needed them and began already.
+    // Under Wine a search beside the window being made slows the making.
+    void WindowShown();
 
     // What the user did in a control.
     void LibrarySelected(int index);  // List1: a click or a key moved the selection
@@ -176,8 +180,9 @@ private:
     void ChooseLaunchFileEntry(const std::string& path);
     // The entry of path, or -1.
     int LaunchFileIndex(const std::string& path) const;
-    // Starts the search for launch files beside the window (Start() does,
-    // first): the list fills when it ends (ListLaunchFiles).
+    // Starts the search for launch files beside the window (WindowShown, or
+    // start-up when it needs the files found): the list fills when it ends
+    // (ListLaunchFiles). Once a run.
     void StartLaunchFileSearch();
     // Puts the launch files found into the list the first time the search
     // has ended, waiting at most wait for it; shows nothing. False while the

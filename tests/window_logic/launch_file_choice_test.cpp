@@ -157,6 +157,37 @@ TEST_F(LaunchFileChoice, WithTheSeedsFileStartUpIsAsBeforeAndTheListFollows) {
     EXPECT_TRUE(ShowsTheWindow(h.view, window));
 }
 
+// With the seed's file the search waits for the window to show: under Wine a
+// search beside the window being made slows the making.
+TEST_F(LaunchFileChoice, WithTheSeedsFileTheSearchBeginsOnceTheWindowShows) {
+    PutThreeFiles();
+    std::atomic<bool> shown = false;
+    std::atomic<bool> searchedBeforeShown = false;
+    WindowServices s = h.services();
+    s.findLaunchFiles = [&] {
+        searchedBeforeShown = !shown;
+        ++searches;
+        return found;
+    };
+    h.view.Forget();
+    MainWindow window(h.view, std::move(s));
+    window.Start();
+    // A search begun by start-up would have posted its result by now.
+    EXPECT_FALSE(h.view.WaitForPostedWork(std::chrono::milliseconds(200)));
+    EXPECT_EQ(searches, 0);
+
+    shown = true;
+    window.WindowShown();
+    ASSERT_TRUE(h.view.RunPostedWork());
+    EXPECT_EQ(searches, 1);
+    EXPECT_FALSE(searchedBeforeShown);
+    EXPECT_EQ(h.view.launchFiles.entries.size(), 3u);
+    // Told again (the window shown once more): no second search.
+    window.WindowShown();
+    EXPECT_FALSE(h.view.WaitForPostedWork(std::chrono::milliseconds(50)));
+    EXPECT_EQ(searches, 1);
+}
+
 // Without the seed's file the first one found is worked on, backed up and
 // checked, and nobody is told of the missing one.
 TEST_F(LaunchFileChoice, WithoutTheSeedsFileTheFirstFoundIsChosen) {

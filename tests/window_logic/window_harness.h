@@ -119,7 +119,7 @@ public:
         return s;
     }
     // A new window over services() (adjusted by tweak) and a view that has
-    // forgotten what it showed, and its start-up. Unless the view holds
+    // forgotten what it showed, its start-up and its showing. Unless the view holds
     // posted work, what the search for launch files posts runs then too.
     MainWindow& Start(const std::function<void(WindowServices&)>& tweak = {}) {
         WindowServices s = services();
@@ -131,6 +131,7 @@ public:
         view.Forget();
         window = std::make_unique<MainWindow>(view, std::move(s));
         window->Start();
+        window->WindowShown();
         if (searches && !view.holdPostedWork) {
             EXPECT_TRUE(view.RunPostedWork()) << "the search for launch files never ended";
         }
