@@ -3,29 +3,12 @@
 #include <cstdint>
 
 #include "core/text_rules.h"
+#include "core/xml_characters.h"
 
 namespace tavlo {
 namespace {
 
 constexpr std::string_view kHeader = "WINE REGISTRY Version 2";
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // UTF-16 code units as UTF-8: a pair of surrogates gives one character, a
 // surrogate alone U+FFFD.
@@ -34,24 +17,24 @@ public:
     void Add(std::uint32_t unit) {
         if (high_ != 0) {
             if (unit >= 0xDC00 && unit <= 0xDFFF) {
-                AppendUtf8(out_, 0x10000 + ((high_ - 0xD800) << 10) + (unit - 0xDC00));
+                out_ += Utf8Of(0x10000 + ((high_ - 0xD800) << 10) + (unit - 0xDC00));
                 high_ = 0;
                 return;
             }
-            AppendUtf8(out_, 0xFFFD);
+            out_ += Utf8Of(0xFFFD);
             high_ = 0;
         }
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             high_ = unit;
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            AppendUtf8(out_, 0xFFFD);
+            out_ += Utf8Of(0xFFFD);
         } else {
-            AppendUtf8(out_, unit);
+            out_ += Utf8Of(unit);
         }
     }
     std::string Take() {
         if (high_ != 0) {
-            AppendUtf8(out_, 0xFFFD);
+            out_ += Utf8Of(0xFFFD);
             high_ = 0;
         }
         return std::move(out_);

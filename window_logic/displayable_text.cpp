@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/text_form_scan.h"
+#include "core/xml_characters.h"
 #include "platform/code_page.h"
 
 namespace tavlo {
@@ -106,24 +107,6 @@ private:
     mutable bool highKnown_ = false;
 };
 
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // UTF-16 code units as UTF-8; a surrogate without its partner becomes U+FFFD,
 // which no single-byte code page holds.
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
@@ -143,7 +126,7 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;
         }
-        AppendUtf8(utf8, c);
+        utf8 += Utf8Of(c);
     }
     return utf8;
 }
